@@ -1,0 +1,88 @@
+#include "ParameterRamper.h"
+
+#include "../Math/SignalProcessing.h"
+
+#include <algorithm>
+#include <cassert>
+
+ParameterRamper::ParameterRamper (float value) : target (value), end (value), buffer (new float[capacity]())
+{
+}
+
+ParameterRamper::~ParameterRamper()
+{
+    delete[] buffer;
+}
+
+void ParameterRamper::startRamp (float newTarget, unsigned long samples, bool integer)
+{
+    target.store (newTarget, std::memory_order_relaxed);
+    const float value = integer ? roundHalfAwayFromZero (newTarget) : newTarget;
+
+    if (samples > 0)
+    {
+        step = (static_cast<float> (remaining) * step + end - value) / static_cast<float> (samples);
+        remaining = samples;
+        end = value;
+    }
+    else
+    {
+        target.store (value, std::memory_order_relaxed);
+        end = value;
+        step = 0.0f;
+        remaining = 0;
+        filled = false;
+    }
+}
+
+float* ParameterRamper::getAndStep (unsigned long frames, bool& changed)
+{
+    assert (frames <= capacity);
+    frames = std::min (frames, capacity);
+
+    if (remaining > 0)
+    {
+        const float start = end + static_cast<float> (remaining) * step;
+        SignalProcessing::ramp (start, -step, buffer, frames);
+        SignalProcessing::clip (buffer, std::min (start, end), std::max (start, end), buffer, frames);
+        changed = true;
+        remaining = frames >= remaining ? 0 : remaining - frames;
+        filled = false;
+    }
+    else if (! filled || filledLength != frames)
+    {
+        SignalProcessing::fill (buffer, end, frames);
+        filled = true;
+        filledLength = frames;
+        changed = true;
+    }
+    return buffer;
+}
+
+void ParameterRamper::requestRamp (float newTarget, unsigned long minimumSamples)
+{
+    target.store (newTarget, std::memory_order_relaxed);
+    requestedSamples.store (minimumSamples, std::memory_order_relaxed);
+    changeCounter.fetch_add (1, std::memory_order_release);
+}
+
+void ParameterRamper::prepare (unsigned long samples, bool integer)
+{
+    const auto counter = changeCounter.load (std::memory_order_acquire);
+    if (counter == seenCounter)
+        return;
+
+    seenCounter = counter;
+    const auto requested = static_cast<unsigned long> (requestedSamples.load (std::memory_order_relaxed));
+    startRamp (target.load (std::memory_order_relaxed), std::max (samples, requested), integer);
+}
+
+void ParameterRamper::finish (bool integer)
+{
+    const float t = target.load (std::memory_order_relaxed);
+    end = integer ? roundHalfAwayFromZero (t) : t;
+    step = 0.0f;
+    remaining = 0;
+    filled = false;
+    seenCounter = changeCounter.load (std::memory_order_acquire);
+}
