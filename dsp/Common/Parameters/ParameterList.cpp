@@ -47,8 +47,8 @@ void ParameterList::addTemplate (unsigned long id, std::string name, const SyncR
 
 void ParameterList::addUI (unsigned long id, std::string name, int)
 {
-    auto entry = std::make_unique<ParameterUI> (static_cast<int> (id), std::move (name));
-    parametersById.at (id) = entry.release();
+    auto& slot = parametersById.at (id);
+    slot = new ParameterUI (static_cast<int> (id), std::move (name));
 }
 
 void ParameterList::addDSPParameter (Parameter* parameter)
