@@ -119,6 +119,7 @@ TEST (DSPKernel, UserValuesTurnIntoDSPValuesAndBack)
     };
     const std::vector<Case> cases{
         {gainId, 150.0f, 1.0f, 100.0f, 0.0f},     {gainId, -3.0f, 0.0f, 0.0f, 0.0f},
+        {gainId, NAN, 1.0f, 100.0f, 0.0f}, // not a number is taken as the upper bound
         {cutoffId, 440.0f, 69.0f, 440.0f, 1e-2f}, {cutoffId, 10.0f, NoteConversion::note (20.0f), 20.0f, 1e-3f},
         {modeId, 2.6f, 1.0f, 2.0f, 0.0f},         {modeId, -1.0f, 0.25f, 0.0f, 0.0f},
         {modeId, 1.0f, 0.5f, 1.0f, 0.0f},         {stepsId, 2.5f, 3.0f, 2.5f, 0.0f}, // the target keeps what was asked

@@ -94,9 +94,11 @@ TEST (ParameterBufferList, AMissingEntryIsNeitherCreatedNorWrittenOnTheAudioPath
     EXPECT_TRUE (buffers.buffers.empty());
 }
 
-TEST (ParameterBufferList, AParameterWithoutRamperLeavesItsEntryWithoutABlock)
+TEST (ParameterBufferList, AParameterWithoutRamperLeavesItsEntryWithoutABlockEvenWhenModulated)
 {
     Fixture f;
+    f.buffers.setModulatedParameters ({{2, false}}, 1);
     f.list.checkOutBuffers (64, &f.buffers);
     EXPECT_EQ (f.buffers[2], nullptr);
+    EXPECT_EQ (f.buffers.getModulatedValue ({2, false}, 0), 0.0f);
 }
