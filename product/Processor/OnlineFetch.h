@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <mutex>
+
+/** Reads the two short texts the maker's web service offers for a product: the latest released version and a
+    help link. Each request is a GET with one query value (the product identifier), no redirects, a connection
+    timeout and a total deadline, and an answer larger than maxAnswerBytes is refused as a whole; an answer is
+    only kept when it has the expected form, so nothing the service sends is ever run or opened as it stands.
+
+    Threads: fetchLatestVersion and fetchHelpLink block and run on a background thread (one request at a time);
+    cancel may be called from any other thread and makes the running and every later request return empty.
+*/
+class OnlineFetch
+{
+public:
+    static constexpr int maxAnswerBytes = 256;
+    static constexpr int connectionTimeoutMs = 3000;
+    static constexpr int totalTimeoutMs = 5000;
+
+    explicit OnlineFetch (juce::String productIdentifier);
+
+    /** The latest version as digits.digits.digits, or empty. Blocks; allocates. */
+    juce::String fetchLatestVersion();
+    /** The help page as an https address, or empty. Blocks; allocates. */
+    juce::String fetchHelpLink();
+    /** Stops the running request, and every later one, within about a second. Any thread. */
+    void cancel();
+
+    /** The service's base address: the environment variable VELTRANE_SERVICE_URL when set, else the address the
+        build was configured with. */
+    static juce::String serviceAddress();
+    /** The address of one page of the service, with the product identifier as its query value. */
+    static juce::URL pageAddress (const juce::String& base, const juce::String& page,
+                                  const juce::String& productIdentifier);
+    /** Whether text is three dot-separated groups of 1 to 9 digits. */
+    static bool isVersionText (const juce::String& text);
+    /** Whether text is an https address with a host and only printable characters that need no quoting. */
+    static bool isHelpLink (const juce::String& text);
+
+private:
+    /** The body of a 200 answer, at most maxAnswerBytes long and trimmed of surrounding white space, or empty. */
+    juce::String readPage (const juce::String& page);
+
+    const juce::String product;
+    std::mutex streamLock;
+    juce::WebInputStream* activeStream = nullptr;
+    std::atomic<bool> cancelled{false};
+};
