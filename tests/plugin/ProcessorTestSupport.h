@@ -1,0 +1,86 @@
+#pragma once
+
+#include "TemporaryHome.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+/** A test with its own HOME and a running JUCE message manager (timers fire while pumpMessages runs). */
+class ProcessorTest : public ::testing::Test
+{
+protected:
+    static void pumpMessages (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    TemporaryHome home;
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+};
+
+/** Counts change gestures and host notifications of one processor's parameters. */
+struct ParameterEventCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        ++changes;
+        lastIndex = index;
+        lastValue = value;
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.latencyChanged)
+            ++latencyChanges;
+    }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestureBegins; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestureEnds; }
+
+    int changes = 0;
+    int lastIndex = -1;
+    float lastValue = 0.0f;
+    int latencyChanges = 0;
+    int gestureBegins = 0;
+    int gestureEnds = 0;
+};
+
+/** The host's view of the parameters (a PluginProcessor's own getParameters is the kernel's list). */
+inline const juce::Array<juce::AudioProcessorParameter*>& hostParameters (const juce::AudioProcessor& processor)
+{
+    return processor.getParameters();
+}
+
+inline juce::RangedAudioParameter& hostParameter (const juce::AudioProcessor& processor, const juce::String& id)
+{
+    for (auto* p : hostParameters (processor))
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->paramID == id)
+            return *ranged;
+    throw std::runtime_error (("no host parameter " + id).toStdString());
+}
+
+inline float plainValue (const juce::AudioProcessor& processor, const juce::String& id)
+{
+    auto& p = hostParameter (processor, id);
+    return p.convertFrom0to1 (p.getValue());
+}
+
+/** Sets a host parameter as the host would, notifying the processor's listeners on the calling thread. */
+inline void setPlainValue (const juce::AudioProcessor& processor, const juce::String& id, float value)
+{
+    auto& p = hostParameter (processor, id);
+    p.setValueNotifyingHost (p.convertTo0to1 (value));
+}
+
+/** A buffer of channels × frames with a distinct ramp in every channel. */
+inline juce::AudioBuffer<float> rampBuffer (int channels, int frames)
+{
+    juce::AudioBuffer<float> buffer (channels, frames);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < frames; ++i)
+            buffer.setSample (c, i, static_cast<float> (c + 1) * 0.001f * static_cast<float> (i % 1000));
+    return buffer;
+}
