@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/** A minimal VST3 host: loads a plug-in bundle through JUCE's VST3PluginFormat as a DAW would, prepares it for a
+    rate, a block size and a channel count, and runs audio through it block by block.
+
+    Threads: everything runs on the message thread (the thread that owns the JUCE message manager); render plays
+    the audio thread's part on the same thread, as an offline bounce does.
+*/
+class PluginHost
+{
+public:
+    PluginHost() = default;
+
+    /** Loads the first plug-in of bundle and prepares it; false with a message in error on failure.
+        channels is 1 or 2: the layout asked for on both the input and the output. */
+    bool load (const juce::File& bundle, double sampleRate, int maximumBlockSize, int channels, juce::String& error);
+
+    /** The loaded instance (load must have succeeded). */
+    juce::AudioPluginInstance& instance() const { return *plugin; }
+    juce::AudioPluginFormatManager& formats() { return formatManager; }
+
+    /** Processes audio in place, in consecutive blocks of blockSize frames (the last may be shorter). */
+    void render (juce::AudioBuffer<float>& audio, int blockSize);
+
+    /** Runs the message loop for a while, so that notifications the plug-in posts (latency, parameter texts)
+        reach the host side. */
+    static void pumpMessages (int milliseconds);
+
+    /** A sung-like tone: 220 Hz with a 5.5 Hz vibrato of a third of a semitone, falling harmonics and soft
+        onset and release; stereo, at about -12 dBFS. */
+    static juce::AudioBuffer<float> testTone (double sampleRate, double seconds);
+
+    /** The audio of a WAV, AIFF or FLAC file; false when it cannot be read. */
+    static bool readAudio (const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate);
+    /** Writes audio as a 24-bit WAV file, replacing file; false on failure. */
+    static bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
+
+private:
+    juce::AudioPluginFormatManager formatManager;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    juce::MidiBuffer midi;
+};
