@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the Release build under ctest, then the DSP tests built again with
-# AddressSanitizer and UndefinedBehaviorSanitizer, halting on the first report.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the processor's cross-thread tests built
+# again with ThreadSanitizer; each sanitizer halts on its first report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,3 +18,10 @@ cmake --build build-asan --parallel "$jobs"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+echo "== Cross-thread processor tests with ThreadSanitizer"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_TSAN=ON -DVELTRANE_BENCHMARKS=OFF \
+    >/dev/null
+cmake --build build-tsan --parallel "$jobs" --target plugin_tests
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+(cd build-tsan && ctest --output-on-failure -j "$jobs" -R '^ProcessorThreads\.')
