@@ -39,9 +39,9 @@ struct GridCase
 TEST (Clock, SyncedPulsesFallOnTheStepGridWhilePlaying)
 {
     const GridCase cases[] = {
-        { 120.0, 48000.0, 4.0, 512, 6000.0 },  { 120.0, 48000.0, 4.0, 17, 6000.0 },
-        { 90.0, 48000.0, 2.0, 4096, 16000.0 }, { 60.0, 44100.0, 3.0, 64, 14700.0 },
-        { 120.0, 96000.0, 1.0, 1, 48000.0 },   { 140.0, 192000.0, 8.0, 333, 60.0 / 140.0 * 192000.0 / 8.0 },
+        {120.0, 48000.0, 4.0, 512, 6000.0},  {120.0, 48000.0, 4.0, 17, 6000.0},
+        {90.0, 48000.0, 2.0, 4096, 16000.0}, {60.0, 44100.0, 3.0, 64, 14700.0},
+        {120.0, 96000.0, 1.0, 1, 48000.0},   {140.0, 192000.0, 8.0, 333, 60.0 / 140.0 * 192000.0 / 8.0},
     };
     for (const auto& c : cases)
     {
@@ -50,7 +50,7 @@ TEST (Clock, SyncedPulsesFallOnTheStepGridWhilePlaying)
         Clock clock;
         clock.init (2, c.sampleRate);
         clock.beatDivision = c.beatDivision;
-        HostTimeline host { c.sampleRate, c.tempo, 0.0, true };
+        HostTimeline host{c.sampleRate, c.tempo, 0.0, true};
 
         const auto total = static_cast<unsigned long> (c.expectedSpacing * 20.5);
         const auto out = runClock (clock, host, total, c.block);
@@ -68,14 +68,14 @@ TEST (Clock, SyncedPulsesFallOnTheStepGridWhilePlaying)
 
 TEST (Clock, SwingDelaysEverySecondPulseByItsFractionOfAStep)
 {
-    const double swings[] = { 0.5, 0.25, 0.6 };
+    const double swings[] = {0.5, 0.25, 0.6};
     for (double swing : swings)
     {
         SCOPED_TRACE (swing);
         Clock clock;
         clock.init (2, 48000.0);
         clock.swing = swing;
-        HostTimeline host { 48000.0, 120.0, 0.0, true };
+        HostTimeline host{48000.0, 120.0, 0.0, true};
 
         const auto pulses = pulseIndices (runClock (clock, host, 58000, 256));
         ASSERT_EQ (pulses.size(), 10u);
@@ -93,11 +93,11 @@ TEST (Clock, SwingBeyondTheWindowMergesTheOddPulseIntoTheNextStep)
     Clock clock;
     clock.init (2, 48000.0);
     clock.swing = 0.97;
-    HostTimeline host { 48000.0, 120.0, 0.0, true };
+    HostTimeline host{48000.0, 120.0, 0.0, true};
 
     const auto pulses = pulseIndices (runClock (clock, host, 46000, 512));
     // Each odd step's pulse is emitted at the next step's start, which then has nothing more to emit.
-    const long expected[] = { 0, 12000, 24000, 36000 };
+    const long expected[] = {0, 12000, 24000, 36000};
     ASSERT_EQ (pulses.size(), std::size (expected));
     for (size_t k = 0; k < pulses.size(); ++k)
         EXPECT_NEAR (pulses[k], expected[k], 1) << "pulse " << k;
@@ -110,7 +110,7 @@ TEST (Clock, ProbabilityDrawsPassInProportionToTheirPercentage)
         double probability;
         double expectedRate;
     };
-    const Case cases[] = { { 100.0, 1.0 }, { 0.0, 1.0 / 1001.0 }, { 50.0, 501.0 / 1001.0 }, { 12.34, 124.0 / 1001.0 } };
+    const Case cases[] = {{100.0, 1.0}, {0.0, 1.0 / 1001.0}, {50.0, 501.0 / 1001.0}, {12.34, 124.0 / 1001.0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.probability);
@@ -136,7 +136,7 @@ TEST (Clock, ZeroProbabilityDropsAlmostEveryDuePulse)
     clock.init (2, 48000.0);
     clock.beatDivision = 96.0; // a step per tick: 250 samples
     clock.probability = 0.0;
-    HostTimeline host { 48000.0, 120.0, 0.0, true };
+    HostTimeline host{48000.0, 120.0, 0.0, true};
 
     const auto pulses = pulseIndices (runClock (clock, host, 250 * 20000, 4096));
     // 20000 due pulses, about 20 expected to pass.
@@ -150,7 +150,7 @@ TEST (Clock, StoppedTransportEmitsNothingInSyncedMode)
 {
     Clock clock;
     clock.init (2, 48000.0);
-    HostTimeline host { 48000.0, 120.0, 0.0, false };
+    HostTimeline host{48000.0, 120.0, 0.0, false};
     const auto out = runClock (clock, host, 30000, 512);
     EXPECT_TRUE (std::all_of (out.begin(), out.end(), [] (float v) { return v == 0.0f; }));
 }
@@ -159,7 +159,7 @@ TEST (Clock, StartingPlaybackEmitsThePulseOfTheStepUnderThePlayhead)
 {
     Clock clock;
     clock.init (2, 48000.0);
-    HostTimeline host { 48000.0, 120.0, 0.0, false };
+    HostTimeline host{48000.0, 120.0, 0.0, false};
     // Stopped at the start of the song: ticks are seen but nothing is emitted.
     auto stopped = runClock (clock, host, 2048, 512);
     EXPECT_TRUE (pulseIndices (stopped).empty());
@@ -172,13 +172,13 @@ TEST (Clock, StartingPlaybackEmitsThePulseOfTheStepUnderThePlayhead)
 
 TEST (Clock, StoppingDiscardsAPulseThatWaitsForItsSwing)
 {
-    for (bool stopInBetween : { false, true })
+    for (bool stopInBetween : {false, true})
     {
         SCOPED_TRACE (stopInBetween ? "stopped in between" : "playing through");
         Clock clock;
         clock.init (2, 48000.0);
         clock.swing = 0.5;
-        HostTimeline host { 48000.0, 120.0, 0.0, true };
+        HostTimeline host{48000.0, 120.0, 0.0, true};
         // Step 1 starts at sample 6000; its pulse waits for sample 9000.
         auto first = runClock (clock, host, 7000, 500);
         ASSERT_EQ (pulseIndices (first).size(), 1u);
@@ -202,13 +202,13 @@ TEST (Clock, AHostLoopBackToAStepStartEmitsAPulseAtOnce)
         double loopTo;
         long firstPulseAfterLoop; // samples after the jump
     };
-    const Case cases[] = { { 0.0, 0 }, { 1.0, 0 }, { 0.1, 3600 } };
+    const Case cases[] = {{0.0, 0}, {1.0, 0}, {0.1, 3600}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.loopTo);
         Clock clock;
         clock.init (2, 48000.0);
-        HostTimeline host { 48000.0, 120.0, 0.0, true };
+        HostTimeline host{48000.0, 120.0, 0.0, true};
         runClock (clock, host, 96000, 480); // four beats
         host.ppq = c.loopTo;
         const auto pulses = pulseIndices (runClock (clock, host, 12000, 480));
@@ -222,10 +222,10 @@ TEST (Clock, PreRollKeepsTheGridThroughBeatZero)
     Clock clock;
     clock.init (2, 48000.0);
     clock.swing = 0.5;
-    HostTimeline host { 48000.0, 120.0, -1.0, true };
+    HostTimeline host{48000.0, 120.0, -1.0, true};
     const auto pulses = pulseIndices (runClock (clock, host, 47000, 1000));
     // Steps -4 .. -1 are never swung; steps 0 and 1 follow the usual pattern.
-    const long expected[] = { 0, 6000, 12000, 18000, 24000, 33000, 36000, 45000 };
+    const long expected[] = {0, 6000, 12000, 18000, 24000, 33000, 36000, 45000};
     ASSERT_EQ (pulses.size(), std::size (expected));
     for (size_t k = 0; k < pulses.size(); ++k)
         EXPECT_NEAR (pulses[k], expected[k], 1) << "pulse " << k;
@@ -242,9 +242,9 @@ TEST (Clock, FreeModePulsesAtItsPeriodAndSwingsAlternateIntervals)
         long secondInterval;
     };
     const Case cases[] = {
-        { 250.0f, 0.0, 48000.0, 12000, 12000 },
-        { 250.0f, 0.25, 48000.0, 15000, 9000 },
-        { 100.0f, 0.5, 44100.0, 6615, 2205 },
+        {250.0f, 0.0, 48000.0, 12000, 12000},
+        {250.0f, 0.25, 48000.0, 15000, 9000},
+        {100.0f, 0.5, 44100.0, 6615, 2205},
     };
     for (const auto& c : cases)
     {
@@ -255,7 +255,7 @@ TEST (Clock, FreeModePulsesAtItsPeriodAndSwingsAlternateIntervals)
         clock.freePeriodMs = c.periodMs;
         clock.swing = c.swing;
         // The free clock ignores the transport.
-        HostTimeline host { c.sampleRate, 120.0, 0.0, false };
+        HostTimeline host{c.sampleRate, 120.0, 0.0, false};
         const auto pulses = pulseIndices (runClock (clock, host, 5 * (c.firstInterval + c.secondInterval), 777));
         ASSERT_EQ (pulses.size(), 10u);
         EXPECT_EQ (pulses[0], 0);
@@ -278,18 +278,18 @@ TEST (Clock, FreeModeTriggerForcesAPulseAndRestartsThePeriod)
         clock.process (out.data() + start, frames, 0, trigger.data() + start);
     }
     const auto pulses = pulseIndices (out);
-    const std::vector<long> expected = { 0, 5000, 17000, 29000 };
+    const std::vector<long> expected = {0, 5000, 17000, 29000};
     EXPECT_EQ (pulses, expected);
 }
 
 TEST (Clock, ZeroFramesLeaveOutputAndStateAlone)
 {
-    for (bool sync : { true, false })
+    for (bool sync : {true, false})
     {
         Clock clock;
         clock.init (2, 48000.0);
         clock.sync = sync;
-        HostTimeline host { 48000.0, 120.0, 2.0, true };
+        HostTimeline host{48000.0, 120.0, 2.0, true};
         clock.updateContext (host.context(), host.transport());
         float sentinel = 7.0f;
         clock.process (&sentinel, 0, 100, nullptr);
@@ -304,7 +304,7 @@ TEST (Clock, OffsetMovesTheSliceStartWithinTheHostBlock)
 {
     Clock clock;
     clock.init (2, 48000.0);
-    HostTimeline host { 48000.0, 120.0, 0.0, true };
+    HostTimeline host{48000.0, 120.0, 0.0, true};
     // The host block starts at beat 0; this slice begins 5500 samples into it, 500 before step 1.
     clock.updateContext (host.context(), host.transport());
     std::vector<float> out (2000);

@@ -23,7 +23,7 @@ double halfCosine (double x)
 struct CurveFixture
 {
     CurveSequencer sequencer;
-    HostTimeline host { rate, 120.0, 0.0, true };
+    HostTimeline host{rate, 120.0, 0.0, true};
     float depth = 1.0f;
     float randomness = 0.0f;
 
@@ -76,27 +76,27 @@ TEST (CurveSequencer, EachCurveModeTravelsItsShapeAcrossTheStep)
         double (*expected) (double x); // the level at the fraction x of a step from 0.2 to a step of 0.8
     };
     const Case cases[] = {
-        { "flat", CurveSequencer::CurveFlat, CurveSequencer::CurveLinear, [] (double) { return 0.2; } },
-        { "linear", CurveSequencer::CurveLinear, CurveSequencer::CurveLinear, [] (double x) { return 0.2 + 0.6 * x; } },
-        { "linear into ramp down", CurveSequencer::CurveLinear, CurveSequencer::CurveRampDown,
-          [] (double x) { return 0.2 + 0.8 * x; } },
-        { "ramp up", CurveSequencer::CurveRampUp, CurveSequencer::CurveLinear, [] (double x) { return 0.2 + 0.8 * x; } },
-        { "ramp down", CurveSequencer::CurveRampDown, CurveSequencer::CurveLinear,
-          [] (double x) { return 1.0 - 0.8 * x; } },
-        { "smooth", CurveSequencer::CurveSmooth, CurveSequencer::CurveLinear,
-          [] (double x) { return 0.2 + 0.6 * halfCosine (x); } },
-        { "smooth into ramp down", CurveSequencer::CurveSmooth, CurveSequencer::CurveRampDown,
-          [] (double x) { return 0.2 + 0.8 * halfCosine (x); } },
-        { "unknown mode", 9, CurveSequencer::CurveLinear, [] (double x) { return 0.2 * (1.0 - x); } },
+        {"flat", CurveSequencer::CurveFlat, CurveSequencer::CurveLinear, [] (double) { return 0.2; }},
+        {"linear", CurveSequencer::CurveLinear, CurveSequencer::CurveLinear, [] (double x) { return 0.2 + 0.6 * x; }},
+        {"linear into ramp down", CurveSequencer::CurveLinear, CurveSequencer::CurveRampDown,
+         [] (double x) { return 0.2 + 0.8 * x; }},
+        {"ramp up", CurveSequencer::CurveRampUp, CurveSequencer::CurveLinear, [] (double x) { return 0.2 + 0.8 * x; }},
+        {"ramp down", CurveSequencer::CurveRampDown, CurveSequencer::CurveLinear,
+         [] (double x) { return 1.0 - 0.8 * x; }},
+        {"smooth", CurveSequencer::CurveSmooth, CurveSequencer::CurveLinear,
+         [] (double x) { return 0.2 + 0.6 * halfCosine (x); }},
+        {"smooth into ramp down", CurveSequencer::CurveSmooth, CurveSequencer::CurveRampDown,
+         [] (double x) { return 0.2 + 0.8 * halfCosine (x); }},
+        {"unknown mode", 9, CurveSequencer::CurveLinear, [] (double x) { return 0.2 * (1.0 - x); }},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         CurveFixture f;
-        f.setSteps ({ { 0.2f, c.mode }, { 0.8f, c.nextMode } });
-        const auto out = f.run (stepSamples, { 0 });
+        f.setSteps ({{0.2f, c.mode}, {0.8f, c.nextMode}});
+        const auto out = f.run (stepSamples, {0});
         // Sample i sits at the fraction (i + 1) / 6000 of step 0.
-        for (unsigned long i : { 0ul, 1499ul, 2999ul, 4499ul, 5998ul, 5999ul })
+        for (unsigned long i : {0ul, 1499ul, 2999ul, 4499ul, 5998ul, 5999ul})
         {
             const double x = static_cast<double> (i + 1) / stepSamples;
             EXPECT_NEAR (out[i], c.expected (x), 2e-5) << "at the fraction " << x;
@@ -106,12 +106,12 @@ TEST (CurveSequencer, EachCurveModeTravelsItsShapeAcrossTheStep)
 
 TEST (CurveSequencer, FlatStepsMakeAStaircaseCrossFadedOverTheSmoothingTime)
 {
-    for (std::int64_t smooth : { 0, 1, 480, 5999 })
+    for (std::int64_t smooth : {0, 1, 480, 5999})
     {
         SCOPED_TRACE (smooth);
         CurveFixture f;
-        const std::vector<float> levels = { 0.25f, 0.75f, 0.5f, 1.0f };
-        f.setSteps ({ { levels[0], 0 }, { levels[1], 0 }, { levels[2], 0 }, { levels[3], 0 } });
+        const std::vector<float> levels = {0.25f, 0.75f, 0.5f, 1.0f};
+        f.setSteps ({{levels[0], 0}, {levels[1], 0}, {levels[2], 0}, {levels[3], 0}});
         f.sequencer.setLength (4);
         f.sequencer.smoothSamples = smooth;
         const auto out = f.runSteps (8);
@@ -134,7 +134,7 @@ TEST (CurveSequencer, FlatStepsMakeAStaircaseCrossFadedOverTheSmoothingTime)
 TEST (CurveSequencer, LinearStepReachesTheNextStepExactlyAtItsEnd)
 {
     CurveFixture f;
-    f.setSteps ({ { 0.2f, CurveSequencer::CurveLinear }, { 0.8f, CurveSequencer::CurveFlat } });
+    f.setSteps ({{0.2f, CurveSequencer::CurveLinear}, {0.8f, CurveSequencer::CurveFlat}});
     f.sequencer.setLength (2);
     const auto out = f.runSteps (2);
     EXPECT_FLOAT_EQ (out[stepSamples - 1], 0.8f);
@@ -149,14 +149,14 @@ TEST (CurveSequencer, DepthScalesLevelsTowardsTheDefaultValue)
         float depth;
         float defaultValue;
     };
-    const Case cases[] = { { 0.0f, 0.5f }, { 0.0f, 0.1f }, { 0.5f, 0.5f }, { 0.25f, 0.0f }, { 1.0f, 0.9f } };
+    const Case cases[] = {{0.0f, 0.5f}, {0.0f, 0.1f}, {0.5f, 0.5f}, {0.25f, 0.0f}, {1.0f, 0.9f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "depth " << c.depth << ", default " << c.defaultValue);
         CurveFixture f;
         f.depth = c.depth;
         f.sequencer.setDefaultValue (c.defaultValue);
-        f.setSteps ({ { 0.2f, CurveSequencer::CurveLinear }, { 0.8f, CurveSequencer::CurveRampUp } });
+        f.setSteps ({{0.2f, CurveSequencer::CurveLinear}, {0.8f, CurveSequencer::CurveRampUp}});
         f.sequencer.setLength (2);
         const auto out = f.runSteps (2);
         for (unsigned long i = 0; i < out.size(); i += 250)
@@ -171,7 +171,7 @@ TEST (CurveSequencer, DepthScalesLevelsTowardsTheDefaultValue)
 TEST (CurveSequencer, RandomDeviationsAreClampedToTheUnitRangeBeforeDepth)
 {
     // The deviation of a step is the draw made when the step before it began; a twin source predicts them.
-    for (std::uint32_t seed : { 1u, 2u, 3u, 4u, 5u, 6u })
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u})
     {
         SCOPED_TRACE (seed);
         Random source (seed), twin (seed);
@@ -180,7 +180,7 @@ TEST (CurveSequencer, RandomDeviationsAreClampedToTheUnitRangeBeforeDepth)
         f.randomness = 1.0f;
         f.depth = 0.5f;
         f.sequencer.setDefaultValue (0.5f);
-        f.setSteps ({ { 0.9f, CurveSequencer::CurveFlat }, { 0.1f, CurveSequencer::CurveFlat } });
+        f.setSteps ({{0.9f, CurveSequencer::CurveFlat}, {0.1f, CurveSequencer::CurveFlat}});
         f.sequencer.setLength (2);
         const auto out = f.runSteps (3);
 
@@ -198,7 +198,7 @@ TEST (CurveSequencer, RandomDeviationsAreClampedToTheUnitRangeBeforeDepth)
 TEST (CurveSequencer, RandomnessFactorZeroKeepsTheStepLevels)
 {
     CurveFixture f;
-    f.setSteps ({ { 0.3f, CurveSequencer::CurveFlat }, { 0.6f, CurveSequencer::CurveFlat } });
+    f.setSteps ({{0.3f, CurveSequencer::CurveFlat}, {0.6f, CurveSequencer::CurveFlat}});
     f.sequencer.setLength (2);
     const auto out = f.runSteps (6);
     for (unsigned long k = 0; k < 6; ++k)
@@ -214,7 +214,7 @@ TEST (CurveSequencer, DefaultValueIsTheLevelBeforeTheFirstPulse)
     // From 0.5 along a line towards the first next-step copy (0), a ten-thousandth of the way.
     EXPECT_NEAR (out[0], 0.5f * (1.0f - 1.0f / stepSamples), 1e-6);
 
-    f.run (10, { 0 });
+    f.run (10, {0});
     f.sequencer.setDefaultValue (0.7f);
     EXPECT_EQ (f.sequencer.stepValue, 0.0f); // once started, the step's own level stays
 }
@@ -224,7 +224,7 @@ TEST (CurveSequencer, StepPositionIsMinusOneAfterConstructionAndReset)
     CurveFixture f;
     EXPECT_EQ (f.sequencer.getStepPostion(), -1);
     f.host.ppq = 1.25; // step 5
-    f.run (3000, { 0 });
+    f.run (3000, {0});
     EXPECT_EQ (f.sequencer.getStepPostion(), 5);
     EXPECT_NEAR (f.sequencer.getPosition(), 5.5f, 1e-3f);
 
@@ -236,7 +236,7 @@ TEST (CurveSequencer, StepPositionIsMinusOneAfterConstructionAndReset)
 TEST (CurveSequencer, ResetFadesTheOutputInFromSilence)
 {
     CurveFixture f;
-    f.setSteps ({ { 0.8f, CurveSequencer::CurveFlat } });
+    f.setSteps ({{0.8f, CurveSequencer::CurveFlat}});
     f.sequencer.setLength (1);
     f.sequencer.smoothSamples = 1000;
     f.runSteps (2);
@@ -256,14 +256,14 @@ TEST (CurveSequencer, UnsyncedPulsesAdvanceOrReenterTheStep)
         std::vector<int> expectedSteps;
     };
     const Case cases[] = {
-        { true, 1, { 0, 1, 2, 0, 1 } },
-        { true, 2, { 0, 1, 1, 2, 2, 0, 0, 1 } }, // the first pulse enters step 0 before any counting
-        { false, 1, { 0, 0, 0, 0 } },
+        {true, 1, {0, 1, 2, 0, 1}},
+        {true, 2, {0, 1, 1, 2, 2, 0, 0, 1}}, // the first pulse enters step 0 before any counting
+        {false, 1, {0, 0, 0, 0}},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << (c.pulsesAdvance ? "advancing" : "re-entering") << ", "
-                                         << c.pulsesPerStep << " pulses per step");
+        SCOPED_TRACE (testing::Message() << (c.pulsesAdvance ? "advancing" : "re-entering") << ", " << c.pulsesPerStep
+                                         << " pulses per step");
         CurveFixture f;
         f.sequencer.synced = false;
         f.sequencer.pulsesAdvance = c.pulsesAdvance;
@@ -272,7 +272,7 @@ TEST (CurveSequencer, UnsyncedPulsesAdvanceOrReenterTheStep)
         for (size_t p = 0; p < c.expectedSteps.size(); ++p)
         {
             // Pulses closer than a step, so that only pulses move the position.
-            f.run (1000, { 0 });
+            f.run (1000, {0});
             EXPECT_EQ (f.sequencer.getStepPostion(), c.expectedSteps[p]) << "pulse " << p;
         }
     }
@@ -282,58 +282,57 @@ TEST (CurveSequencer, ASharedPositionAdvancesAcrossSequencers)
 {
     int shared = -1;
     CurveFixture a, b;
-    for (auto* f : { &a, &b })
+    for (auto* f : {&a, &b})
     {
         f->sequencer.synced = false;
         f->sequencer.setLength (4);
         f->sequencer.sharedPosition = &shared;
     }
-    a.run (10, { 0 });
+    a.run (10, {0});
     EXPECT_EQ (shared, 0);
-    b.run (10, { 0 });
+    b.run (10, {0});
     EXPECT_EQ (b.sequencer.getStepPostion(), 1);
-    a.run (10, { 0 });
+    a.run (10, {0});
     EXPECT_EQ (a.sequencer.getStepPostion(), 2);
 
     b.sequencer.sharePosition = false;
-    b.run (10, { 0 });
+    b.run (10, {0});
     EXPECT_EQ (b.sequencer.getStepPostion(), 2);
     EXPECT_EQ (shared, 2);
 }
 
 TEST (CurveSequencer, UnsyncedStepsRunOnByTimeLoopingOrOnce)
 {
-    for (bool loop : { true, false })
+    for (bool loop : {true, false})
     {
         SCOPED_TRACE (loop ? "looping" : "one shot");
         CurveFixture f;
         f.sequencer.synced = false;
         f.sequencer.loop = loop;
         f.sequencer.setLength (3);
-        f.setSteps ({ { 0.1f, CurveSequencer::CurveFlat },
-                      { 0.2f, CurveSequencer::CurveFlat },
-                      { 0.3f, CurveSequencer::CurveFlat } });
+        f.setSteps (
+            {{0.1f, CurveSequencer::CurveFlat}, {0.2f, CurveSequencer::CurveFlat}, {0.3f, CurveSequencer::CurveFlat}});
         std::vector<int> seen;
         std::vector<float> levels;
-        f.run (10, { 0 }); // the first pulse starts the run
+        f.run (10, {0}); // the first pulse starts the run
         for (int k = 0; k < 5; ++k)
         {
             const auto out = f.run (stepSamples);
             seen.push_back (f.sequencer.getStepPostion());
             levels.push_back (out[stepSamples / 2]);
         }
-        const std::vector<int> expected = loop ? std::vector<int> { 1, 2, 0, 1, 2 } : std::vector<int> { 1, 2, 2, 2, 2 };
+        const std::vector<int> expected = loop ? std::vector<int>{1, 2, 0, 1, 2} : std::vector<int>{1, 2, 2, 2, 2};
         EXPECT_EQ (seen, expected);
         // Each level is read in the middle of the step before the position shown.
         const std::vector<float> expectedLevels =
-            loop ? std::vector<float> { 0.1f, 0.2f, 0.3f, 0.1f, 0.2f } : std::vector<float> { 0.1f, 0.2f, 0.3f, 0.3f, 0.3f };
+            loop ? std::vector<float>{0.1f, 0.2f, 0.3f, 0.1f, 0.2f} : std::vector<float>{0.1f, 0.2f, 0.3f, 0.3f, 0.3f};
         EXPECT_EQ (levels, expectedLevels);
         EXPECT_EQ (f.sequencer.running, loop);
 
         if (! loop)
         {
             // A pulse starts the one-shot run again from the first step.
-            f.run (10, { 0 });
+            f.run (10, {0});
             EXPECT_EQ (f.sequencer.getStepPostion(), 0);
             EXPECT_TRUE (f.sequencer.running);
         }
@@ -361,7 +360,7 @@ TEST (CurveSequencer, BipolarOutputSpansMinusOneToOneWhileTheValueStaysUnipolar)
 {
     CurveFixture f;
     f.sequencer.bipolar = true;
-    f.setSteps ({ { 0.0f, CurveSequencer::CurveFlat }, { 1.0f, CurveSequencer::CurveFlat } });
+    f.setSteps ({{0.0f, CurveSequencer::CurveFlat}, {1.0f, CurveSequencer::CurveFlat}});
     f.sequencer.setLength (2);
     const auto out = f.runSteps (2);
     EXPECT_FLOAT_EQ (out[100], -1.0f);
@@ -372,13 +371,13 @@ TEST (CurveSequencer, BipolarOutputSpansMinusOneToOneWhileTheValueStaysUnipolar)
 TEST (CurveSequencer, AHostLoopPicksTheStepOfTheNewPosition)
 {
     CurveFixture f;
-    f.setSteps ({ { 0.1f, 0 }, { 0.2f, 0 }, { 0.3f, 0 }, { 0.4f, 0 }, { 0.5f, 0 } });
+    f.setSteps ({{0.1f, 0}, {0.2f, 0}, {0.3f, 0}, {0.4f, 0}, {0.5f, 0}});
     f.sequencer.setLength (16);
     f.host.ppq = 0.75; // step 3
-    f.run (100, { 0 });
+    f.run (100, {0});
     EXPECT_EQ (f.sequencer.getStepPostion(), 3);
     f.host.ppq = 0.25; // the host jumps back to step 1
-    const auto out = f.run (100, { 0 });
+    const auto out = f.run (100, {0});
     EXPECT_EQ (f.sequencer.getStepPostion(), 1);
     EXPECT_FLOAT_EQ (out[99], 0.2f);
 }
@@ -395,7 +394,8 @@ TEST (CurveSequencer, ClockDrivenStepsFollowTheTransport)
 
     const unsigned long block = 512;
     std::vector<float> pulses (block), depth (block, 1.0f), randomness (block, 0.0f), out (block);
-    auto runBlocks = [&] (int count) {
+    auto runBlocks = [&] (int count)
+    {
         for (int b = 0; b < count; ++b)
         {
             clock.updateContext (f.host.context(), f.host.transport());

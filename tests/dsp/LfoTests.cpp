@@ -17,7 +17,7 @@ constexpr double twoPi = 6.283185307179586;
 struct LfoFixture
 {
     Lfo lfo;
-    HostTimeline host { rate, 120.0, 0.0, true };
+    HostTimeline host{rate, 120.0, 0.0, true};
     std::vector<float> freeRate = std::vector<float> (maxBlockFrames, 1.0f);
     std::vector<float> stereo;
     std::vector<float> offset;
@@ -79,11 +79,16 @@ double syncedShape (int waveform, double d)
 {
     switch (waveform)
     {
-        case Lfo::Sine: return std::sin (twoPi * d);
-        case Lfo::Triangle: return d < 0.25 ? 4.0 * d : (d < 0.75 ? 2.0 - 4.0 * d : 4.0 * d - 4.0);
-        case Lfo::SawUp: return 2.0 * d - 1.0;
-        case Lfo::SawDown: return 1.0 - 2.0 * d;
-        case Lfo::Square: return d > 0.5 ? -1.0 : 1.0;
+    case Lfo::Sine:
+        return std::sin (twoPi * d);
+    case Lfo::Triangle:
+        return d < 0.25 ? 4.0 * d : (d < 0.75 ? 2.0 - 4.0 * d : 4.0 * d - 4.0);
+    case Lfo::SawUp:
+        return 2.0 * d - 1.0;
+    case Lfo::SawDown:
+        return 1.0 - 2.0 * d;
+    case Lfo::Square:
+        return d > 0.5 ? -1.0 : 1.0;
     }
     return 0.0;
 }
@@ -93,11 +98,16 @@ double freeShape (int waveform, double x)
 {
     switch (waveform)
     {
-        case Lfo::Sine: return -std::cos (twoPi * x);
-        case Lfo::Triangle: return x < 0.5 ? 4.0 * x - 1.0 : 3.0 - 4.0 * x;
-        case Lfo::SawUp: return 2.0 * x - 1.0;
-        case Lfo::SawDown: return 1.0 - 2.0 * x;
-        case Lfo::Square: return x >= 0.5 ? -1.0 : 1.0;
+    case Lfo::Sine:
+        return -std::cos (twoPi * x);
+    case Lfo::Triangle:
+        return x < 0.5 ? 4.0 * x - 1.0 : 3.0 - 4.0 * x;
+    case Lfo::SawUp:
+        return 2.0 * x - 1.0;
+    case Lfo::SawDown:
+        return 1.0 - 2.0 * x;
+    case Lfo::Square:
+        return x >= 0.5 ? -1.0 : 1.0;
     }
     return 0.0;
 }
@@ -105,7 +115,7 @@ double freeShape (int waveform, double x)
 
 TEST (Lfo, SyncedSawRisesFromMinusOneToZeroInTwoBeats)
 {
-    for (unsigned long block : { 1ul, 512ul, 4096ul })
+    for (unsigned long block : {1ul, 512ul, 4096ul})
     {
         SCOPED_TRACE (block);
         LfoFixture f;
@@ -121,10 +131,10 @@ TEST (Lfo, SyncedSawRisesFromMinusOneToZeroInTwoBeats)
 TEST (Lfo, SyncedWaveformsFollowThePositionInTheCycle)
 {
     // syncRate 1 bar of four beats: the cycle fraction d sits at beat 4d.
-    const double fractions[] = { 0.0, 0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9, 0.999 };
-    for (int waveform : { Lfo::Sine, Lfo::Triangle, Lfo::SawUp, Lfo::SawDown, Lfo::Square })
+    const double fractions[] = {0.0, 0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9, 0.999};
+    for (int waveform : {Lfo::Sine, Lfo::Triangle, Lfo::SawUp, Lfo::SawDown, Lfo::Square})
         for (double d : fractions)
-            for (double cycles : { 0.0, 3.0 })
+            for (double cycles : {0.0, 3.0})
             {
                 SCOPED_TRACE (testing::Message() << "waveform " << waveform << " at " << d << " of cycle " << cycles);
                 LfoFixture f;
@@ -153,8 +163,8 @@ TEST (Lfo, SyncedTriangleStartsAtZeroRisingWhileTheFreeOneStartsAtMinusOne)
 
 TEST (Lfo, FreeWaveformsFollowThePhase)
 {
-    const float phases[] = { 0.0f, 0.125f, 0.25f, 0.49f, 0.5f, 0.75f, 0.9f };
-    for (int waveform : { Lfo::Sine, Lfo::Triangle, Lfo::SawUp, Lfo::SawDown, Lfo::Square })
+    const float phases[] = {0.0f, 0.125f, 0.25f, 0.49f, 0.5f, 0.75f, 0.9f};
+    for (int waveform : {Lfo::Sine, Lfo::Triangle, Lfo::SawUp, Lfo::SawDown, Lfo::Square})
         for (float x : phases)
         {
             SCOPED_TRACE (testing::Message() << "waveform " << waveform << " at phase " << x);
@@ -174,9 +184,8 @@ TEST (Lfo, FreeRateSetsTheCycleCountWithinItsLimits)
         double seconds;
     };
     const Case cases[] = {
-        { 1.0f, 1.0, 4.0 },      { 5.5f, 5.5, 2.0 },       { 40.0f, 40.0, 1.0 },  { 80.0f, 80.0, 1.0 },
-        { 100.0f, 80.0, 1.0 },   { 1.0e9f, 80.0, 1.0 },    { 0.5f, 0.5, 8.0 },
-        { 0.001f, 0.01, 200.0 }, { 0.0f, 0.01, 200.0 },    { -3.0f, 0.01, 200.0 },
+        {1.0f, 1.0, 4.0},    {5.5f, 5.5, 2.0}, {40.0f, 40.0, 1.0},    {80.0f, 80.0, 1.0},  {100.0f, 80.0, 1.0},
+        {1.0e9f, 80.0, 1.0}, {0.5f, 0.5, 8.0}, {0.001f, 0.01, 200.0}, {0.0f, 0.01, 200.0}, {-3.0f, 0.01, 200.0},
     };
     for (const auto& c : cases)
     {
@@ -198,11 +207,11 @@ TEST (Lfo, FreeRateSetsTheCycleCountWithinItsLimits)
 TEST (Lfo, FreeOutputDoesNotDependOnTheBlockSize)
 {
     // The continuous shapes: a jump would turn a rounding difference of the phase into a full step.
-    for (int waveform : { Lfo::Sine, Lfo::Triangle })
+    for (int waveform : {Lfo::Sine, Lfo::Triangle})
     {
         SCOPED_TRACE (waveform);
         LfoFixture a, b;
-        for (auto* f : { &a, &b })
+        for (auto* f : {&a, &b})
         {
             f->setFreeRate (7.3f);
             f->lfo.waveform = waveform;
@@ -216,7 +225,7 @@ TEST (Lfo, FreeOutputDoesNotDependOnTheBlockSize)
 
 TEST (Lfo, RandomWaveformHoldsEachValueForHalfAPeriodFromTheFirstSample)
 {
-    for (float hz : { 1.0f, 80.0f, 0.5f })
+    for (float hz : {1.0f, 80.0f, 0.5f})
     {
         SCOPED_TRACE (hz);
         LfoFixture f;
@@ -243,7 +252,7 @@ TEST (Lfo, RandomWaveformChangesOnlyAtBlockStarts)
     f.lfo.waveform = Lfo::RandomSteps;
     const auto out = f.runMono (100000, 4096);
     // Draws fall at 24000, 48000 and 72000; each shows from the start of its block.
-    const std::vector<long> expected = { 20480, 45056, 69632, 94208 };
+    const std::vector<long> expected = {20480, 45056, 69632, 94208};
     EXPECT_EQ (changes (out), expected);
 }
 
@@ -254,7 +263,7 @@ TEST (Lfo, RandomTimerLagsTheOtherChannelByTheStereoPhase)
         float stereo;
         int leading; // the channel whose values the other takes later
     };
-    const Case cases[] = { { 0.25f, 0 }, { 0.1f, 0 }, { -0.25f, 1 }, { -0.4f, 1 } };
+    const Case cases[] = {{0.25f, 0}, {0.1f, 0}, {-0.25f, 1}, {-0.4f, 1}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.stereo);
@@ -295,7 +304,7 @@ TEST (Lfo, RandomTimerWithZeroStereoPhaseKeepsBothChannelsEqual)
 
 TEST (Lfo, TriggersRestartTheFreeCycleInTriggerModeOnly)
 {
-    for (int mode : { Lfo::Free, Lfo::FreeWithTrigger })
+    for (int mode : {Lfo::Free, Lfo::FreeWithTrigger})
     {
         SCOPED_TRACE (mode);
         LfoFixture f;
@@ -329,7 +338,7 @@ TEST (Lfo, TriggersDrawANewRandomValueAtOnce)
     trigger[10000] = 1.0f;
     const auto changed = changes (f.run (40000, 1, 1, &trigger)[0]);
     // Draws at 0 and at the trigger, then half a period after the trigger.
-    const std::vector<long> expected = { 10000, 34000 };
+    const std::vector<long> expected = {10000, 34000};
     ASSERT_EQ (changed.size(), expected.size());
     for (size_t k = 0; k < changed.size(); ++k)
         EXPECT_NEAR (changed[k], expected[k], 1.0 + 1e-3 * expected[k]);
@@ -345,9 +354,9 @@ TEST (Lfo, AmountScalesTheOutputSquaredUnlessTold)
         float factor;
     };
     const Case cases[] = {
-        { false, 0.0f, true, 1.0f },    { false, 0.0f, false, 1.0f }, { true, 50.0f, true, 0.25f },
-        { true, 50.0f, false, 0.5f },   { true, 100.0f, true, 1.0f }, { true, -50.0f, true, 0.25f },
-        { true, -50.0f, false, -0.5f }, { true, 0.0f, true, 0.0f },
+        {false, 0.0f, true, 1.0f},    {false, 0.0f, false, 1.0f}, {true, 50.0f, true, 0.25f},
+        {true, 50.0f, false, 0.5f},   {true, 100.0f, true, 1.0f}, {true, -50.0f, true, 0.25f},
+        {true, -50.0f, false, -0.5f}, {true, 0.0f, true, 0.0f},
     };
     for (const auto& c : cases)
     {
@@ -366,7 +375,7 @@ TEST (Lfo, AmountScalesTheOutputSquaredUnlessTold)
 
 TEST (Lfo, SyncOffsetShiftsTheSyncedCycle)
 {
-    for (float percent : { 0.0f, 25.0f, 50.0f, 90.0f, 100.0f })
+    for (float percent : {0.0f, 25.0f, 50.0f, 90.0f, 100.0f})
     {
         SCOPED_TRACE (percent);
         LfoFixture f;
@@ -388,9 +397,9 @@ TEST (Lfo, StereoPhaseSetsThePhaseDifferenceBetweenTheChannels)
         double secondMinusFirst; // channel 1's phase less channel 0's, in cycles
     };
     // Synced, the channel named by the sign lags; free-running, channel 1 is ahead by |s|.
-    const Case cases[] = { { Lfo::Synced, 0.25f, -0.25 }, { Lfo::Synced, -0.25f, 0.25 }, { Lfo::Synced, 0.1f, -0.1 },
-                           { Lfo::Free, 0.25f, 0.25 },    { Lfo::Free, -0.25f, 0.25 },   { Lfo::Free, 0.1f, 0.1 },
-                           { Lfo::Free, -0.4f, 0.4 } };
+    const Case cases[] = {{Lfo::Synced, 0.25f, -0.25}, {Lfo::Synced, -0.25f, 0.25}, {Lfo::Synced, 0.1f, -0.1},
+                          {Lfo::Free, 0.25f, 0.25},    {Lfo::Free, -0.25f, 0.25},   {Lfo::Free, 0.1f, 0.1},
+                          {Lfo::Free, -0.4f, 0.4}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << (c.mode == Lfo::Synced ? "synced" : "free") << ", " << c.stereo);
@@ -413,12 +422,12 @@ TEST (Lfo, StereoPhaseSetsThePhaseDifferenceBetweenTheChannels)
 TEST (Lfo, SyncedOutputInsidePreRollAndLagStaysInTheCycle)
 {
     // A position before the song start reads as the same place one cycle later, for every shape.
-    for (int waveform : { Lfo::Sine, Lfo::Triangle, Lfo::SawUp, Lfo::SawDown, Lfo::Square })
-        for (double ppq : { -0.5, -1.0, -3.9, -7.0 })
+    for (int waveform : {Lfo::Sine, Lfo::Triangle, Lfo::SawUp, Lfo::SawDown, Lfo::Square})
+        for (double ppq : {-0.5, -1.0, -3.9, -7.0})
         {
             SCOPED_TRACE (testing::Message() << "waveform " << waveform << " at beat " << ppq);
             LfoFixture before, after;
-            for (auto* f : { &before, &after })
+            for (auto* f : {&before, &after})
             {
                 f->lfo.mode = Lfo::Synced;
                 f->lfo.waveform = waveform;
@@ -488,7 +497,7 @@ TEST (Lfo, ClearRestartsTheFreePhaseOnly)
 
 TEST (Lfo, SmoothingRoundsTheSquareWaveEdges)
 {
-    for (bool smoothing : { false, true })
+    for (bool smoothing : {false, true})
     {
         SCOPED_TRACE (smoothing);
         LfoFixture f;
@@ -515,15 +524,15 @@ TEST (Lfo, SmoothingRoundsTheSquareWaveEdges)
 
 TEST (Lfo, ChannelsBeyondTheSecondFollowItWithoutDisturbingTheFirstTwo)
 {
-    for (int waveform : { Lfo::RandomSteps, Lfo::SawUp })
-        for (int mode : { Lfo::Synced, Lfo::Free })
+    for (int waveform : {Lfo::RandomSteps, Lfo::SawUp})
+        for (int mode : {Lfo::Synced, Lfo::Free})
         {
             SCOPED_TRACE (testing::Message() << "waveform " << waveform << ", mode " << mode);
             Random sourceA (11), sourceB (11);
             LfoFixture two (2), three (3);
             two.lfo.setRandom (&sourceA);
             three.lfo.setRandom (&sourceB);
-            for (auto* f : { &two, &three })
+            for (auto* f : {&two, &three})
             {
                 f->lfo.mode = mode;
                 f->lfo.waveform = waveform;
@@ -540,7 +549,7 @@ TEST (Lfo, ChannelsBeyondTheSecondFollowItWithoutDisturbingTheFirstTwo)
 
 TEST (Lfo, ZeroFramesLeaveOutputAndStateAlone)
 {
-    for (int mode : { Lfo::Free, Lfo::Synced, Lfo::FreeWithTrigger })
+    for (int mode : {Lfo::Free, Lfo::Synced, Lfo::FreeWithTrigger})
     {
         LfoFixture f;
         f.lfo.mode = mode;

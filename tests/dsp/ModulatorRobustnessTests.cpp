@@ -30,9 +30,10 @@ struct ExtremeHost
 };
 
 const ExtremeHost extremeHosts[] = {
-    { "120 BPM", 120.0, 0.0, true },       { "tempo 0", 0.0, 3.7, true },       { "tempo -120", -120.0, 0.5, true },
-    { "tempo 1e6", 1.0e6, 0.0, true },     { "tempo 1e-6", 1.0e-6, -2.0, true }, { "pre-roll", 97.0, -8.3, true },
-    { "stopped", 120.0, 1.0e9, false },    { "far into the song", 174.0, 1.0e12, true },
+    {"120 BPM", 120.0, 0.0, true},      {"tempo 0", 0.0, 3.7, true},
+    {"tempo -120", -120.0, 0.5, true},  {"tempo 1e6", 1.0e6, 0.0, true},
+    {"tempo 1e-6", 1.0e-6, -2.0, true}, {"pre-roll", 97.0, -8.3, true},
+    {"stopped", 120.0, 1.0e9, false},   {"far into the song", 174.0, 1.0e12, true},
 };
 
 /** One modulation source with one choice of settings; outputs channels × frames samples per block. */
@@ -112,7 +113,7 @@ public:
         sequencer.process (signal, outs[0], frames, 0);
     }
 
-    Sequencer sequencer { 8 };
+    Sequencer sequencer{8};
 };
 
 class CurveSequencerRun : public ModulatorRun
@@ -137,7 +138,7 @@ public:
         sequencer.process (signal, signal, signal, outs[0], frames, 0);
     }
 
-    CurveSequencer sequencer { 16 };
+    CurveSequencer sequencer{16};
 };
 
 struct ModulatorSetting
@@ -164,18 +165,17 @@ std::vector<ModulatorSetting> modulatorSettings()
         float syncRate;
     };
     const LfoExtreme lfoExtremes[] = {
-        { "usual", 2.0f, 1.0f }, { "zero", 0.0f, 0.0f }, { "huge", 1.0e9f, 1.0e4f }, { "negative", -5.0f, -1.0f }
-    };
-    for (int mode : { Lfo::Free, Lfo::Synced, Lfo::FreeWithTrigger })
-        for (int waveform : { 0, 1, 2, 3, 4, 5, 9 })
+        {"usual", 2.0f, 1.0f}, {"zero", 0.0f, 0.0f}, {"huge", 1.0e9f, 1.0e4f}, {"negative", -5.0f, -1.0f}};
+    for (int mode : {Lfo::Free, Lfo::Synced, Lfo::FreeWithTrigger})
+        for (int waveform : {0, 1, 2, 3, 4, 5, 9})
             for (const auto& e : lfoExtremes)
-                for (bool stereo : { false, true })
-                    settings.push_back ({ "Lfo mode " + std::to_string (mode) + " waveform " + std::to_string (waveform)
-                                              + " " + e.name + (stereo ? " stereo" : ""),
-                                          [=] (double sampleRate) {
-                                              return std::make_unique<LfoRun> (sampleRate, mode, waveform, e.rate,
-                                                                               e.syncRate, stereo, waveform % 2 == 0);
-                                          } });
+                for (bool stereo : {false, true})
+                    settings.push_back ({"Lfo mode " + std::to_string (mode) + " waveform " +
+                                             std::to_string (waveform) + " " + e.name + (stereo ? " stereo" : ""),
+                                         [=] (double sampleRate) {
+                                             return std::make_unique<LfoRun> (sampleRate, mode, waveform, e.rate,
+                                                                              e.syncRate, stereo, waveform % 2 == 0);
+                                         }});
 
     struct ClockExtreme
     {
@@ -183,47 +183,52 @@ std::vector<ModulatorSetting> modulatorSettings()
         std::function<void (Clock&)> configure;
     };
     const ClockExtreme clockExtremes[] = {
-        { "swing and probability",
-          [] (Clock& c) {
-              c.swing = 0.5;
-              c.probability = 50.0;
-          } },
-        { "division 0", [] (Clock& c) { c.beatDivision = 0.0; } },
-        { "division 1e12", [] (Clock& c) { c.beatDivision = 1.0e12; } },
-        { "division -4", [] (Clock& c) { c.beatDivision = -4.0; } },
-        { "no ticks", [] (Clock& c) { c.ticksPerBeat = 0; } },
-        { "swing beyond the step",
-          [] (Clock& c) {
-              c.swing = 7.0;
-              c.startTick = -5;
-          } },
-        { "free period 0",
-          [] (Clock& c) {
-              c.sync = false;
-              c.freePeriodMs = 0.0f;
-          } },
-        { "free period -5 with swing",
-          [] (Clock& c) {
-              c.sync = false;
-              c.freePeriodMs = -5.0f;
-              c.swing = 0.5;
-          } },
-        { "free period 1e30",
-          [] (Clock& c) {
-              c.sync = false;
-              c.freePeriodMs = 1.0e30f;
-          } },
-        { "free swing 3",
-          [] (Clock& c) {
-              c.sync = false;
-              c.swing = 3.0;
-              c.probability = -10.0;
-          } },
+        {"swing and probability",
+         [] (Clock& c)
+         {
+             c.swing = 0.5;
+             c.probability = 50.0;
+         }},
+        {"division 0", [] (Clock& c) { c.beatDivision = 0.0; }},
+        {"division 1e12", [] (Clock& c) { c.beatDivision = 1.0e12; }},
+        {"division -4", [] (Clock& c) { c.beatDivision = -4.0; }},
+        {"no ticks", [] (Clock& c) { c.ticksPerBeat = 0; }},
+        {"swing beyond the step",
+         [] (Clock& c)
+         {
+             c.swing = 7.0;
+             c.startTick = -5;
+         }},
+        {"free period 0",
+         [] (Clock& c)
+         {
+             c.sync = false;
+             c.freePeriodMs = 0.0f;
+         }},
+        {"free period -5 with swing",
+         [] (Clock& c)
+         {
+             c.sync = false;
+             c.freePeriodMs = -5.0f;
+             c.swing = 0.5;
+         }},
+        {"free period 1e30",
+         [] (Clock& c)
+         {
+             c.sync = false;
+             c.freePeriodMs = 1.0e30f;
+         }},
+        {"free swing 3",
+         [] (Clock& c)
+         {
+             c.sync = false;
+             c.swing = 3.0;
+             c.probability = -10.0;
+         }},
     };
     for (const auto& e : clockExtremes)
-        settings.push_back (
-            { std::string ("Clock ") + e.name,
-              [configure = e.configure] (double sampleRate) { return std::make_unique<ClockRun> (sampleRate, configure); } });
+        settings.push_back ({std::string ("Clock ") + e.name, [configure = e.configure] (double sampleRate)
+                             { return std::make_unique<ClockRun> (sampleRate, configure); }});
 
     struct SequencerExtreme
     {
@@ -234,38 +239,49 @@ std::vector<ModulatorSetting> modulatorSettings()
         int pulsesPerStep;
     };
     const SequencerExtreme sequencerExtremes[] = {
-        { "synced", true, 4.0, 8, 1 },           { "division 0", true, 0.0, 3, 1 },
-        { "division 1e15", true, 1.0e15, 8, 1 }, { "division -3", true, -3.0, 5, 1 },
-        { "length 0", true, 4.0, 0, 1 },         { "unsynced", false, 4.0, 8, 1 },
-        { "unsynced, no pulse count", false, 4.0, 8, -3 },
+        {"synced", true, 4.0, 8, 1},
+        {"division 0", true, 0.0, 3, 1},
+        {"division 1e15", true, 1.0e15, 8, 1},
+        {"division -3", true, -3.0, 5, 1},
+        {"length 0", true, 4.0, 0, 1},
+        {"unsynced", false, 4.0, 8, 1},
+        {"unsynced, no pulse count", false, 4.0, 8, -3},
     };
     for (const auto& e : sequencerExtremes)
     {
-        settings.push_back ({ std::string ("Sequencer ") + e.name, [=] (double sampleRate) {
-                                 return std::make_unique<SequencerRun> (sampleRate, [=] (Sequencer& s) {
-                                     s.synced = e.synced;
-                                     s.beatDivision = e.beatDivision;
-                                     s.setLength (e.length);
-                                     s.pulsesPerStep = e.pulsesPerStep;
-                                     s.randomness = 1.0e6f;
-                                 });
-                             } });
-        for (std::int64_t smooth : { std::int64_t { 0 }, std::int64_t { 1 }, std::int64_t { -5 }, std::int64_t { 1 } << 40 })
-            for (int running : { 0, 1, 2 }) // pulses, free-running, a one-shot that ends
-                settings.push_back ({ std::string ("CurveSequencer ") + e.name + " smoothing " + number (smooth)
-                                          + (running == 1 ? " free-running" : (running == 2 ? " one shot" : "")),
-                                      [=] (double sampleRate) {
-                                          return std::make_unique<CurveSequencerRun> (sampleRate, [=] (CurveSequencer& s) {
-                                              s.synced = e.synced;
-                                              s.beatDivision = e.beatDivision;
-                                              s.setLength (e.length);
-                                              s.pulsesPerStep = e.pulsesPerStep;
-                                              s.smoothSamples = smooth;
-                                              s.freeRunning = running == 1;
-                                              s.loop = running != 2;
-                                              s.bipolar = smooth == 1;
-                                          });
-                                      } });
+        settings.push_back ({std::string ("Sequencer ") + e.name, [=] (double sampleRate)
+                             {
+                                 return std::make_unique<SequencerRun> (sampleRate,
+                                                                        [=] (Sequencer& s)
+                                                                        {
+                                                                            s.synced = e.synced;
+                                                                            s.beatDivision = e.beatDivision;
+                                                                            s.setLength (e.length);
+                                                                            s.pulsesPerStep = e.pulsesPerStep;
+                                                                            s.randomness = 1.0e6f;
+                                                                        });
+                             }});
+        for (std::int64_t smooth : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-5}, std::int64_t{1} << 40})
+            for (int running : {0, 1, 2}) // pulses, free-running, a one-shot that ends
+                settings.push_back ({std::string ("CurveSequencer ") + e.name + " smoothing " + number (smooth) +
+                                         (running == 1 ? " free-running" : (running == 2 ? " one shot" : "")),
+                                     [=] (double sampleRate)
+                                     {
+                                         return std::make_unique<CurveSequencerRun> (sampleRate,
+                                                                                     [=] (CurveSequencer& s)
+                                                                                     {
+                                                                                         s.synced = e.synced;
+                                                                                         s.beatDivision =
+                                                                                             e.beatDivision;
+                                                                                         s.setLength (e.length);
+                                                                                         s.pulsesPerStep =
+                                                                                             e.pulsesPerStep;
+                                                                                         s.smoothSamples = smooth;
+                                                                                         s.freeRunning = running == 1;
+                                                                                         s.loop = running != 2;
+                                                                                         s.bipolar = smooth == 1;
+                                                                                     });
+                                     }});
     }
     return settings;
 }
@@ -288,11 +304,11 @@ TEST_P (ModulatorRobustness, OutputStaysFiniteAndFreeOfSubnormals)
         const auto& host = extremeHosts[(index + index / 4) % hostCount];
         fillInput (c.input, c.seed, signal.data(), robustnessLength);
         auto run = GetParam().make (c.sampleRate);
-        HostTimeline timeline { c.sampleRate, host.tempo, host.startPpq, host.playing };
+        HostTimeline timeline{c.sampleRate, host.tempo, host.startPpq, host.playing};
         for (unsigned long offset = 0; offset < robustnessLength; offset += c.blockSize)
         {
             const unsigned long frames = std::min (c.blockSize, robustnessLength - offset);
-            run->process (signal.data() + offset, { outputs[0].data(), outputs[1].data() }, frames, timeline);
+            run->process (signal.data() + offset, {outputs[0].data(), outputs[1].data()}, frames, timeline);
             for (int channel = 0; channel < run->outputChannels(); ++channel)
                 ASSERT_TRUE (allFiniteAndNormal (outputs[static_cast<size_t> (channel)].data(), frames))
                     << GetParam().name << "; " << host.name << "; " << c.describe() << "; block at " << offset
@@ -303,7 +319,8 @@ TEST_P (ModulatorRobustness, OutputStaysFiniteAndFreeOfSubnormals)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllModulators, ModulatorRobustness, ::testing::ValuesIn (modulatorSettings()),
-                          [] (const ::testing::TestParamInfo<ModulatorSetting>& parameter) {
+                          [] (const ::testing::TestParamInfo<ModulatorSetting>& parameter)
+                          {
                               std::string name;
                               for (char ch : parameter.param.name)
                                   name += std::isalnum (static_cast<unsigned char> (ch)) ? ch : '_';

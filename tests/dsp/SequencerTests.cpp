@@ -16,8 +16,8 @@ constexpr double rate = 48000.0;
 /** A plain sequencer of eight steps valued 0.1, 0.2, ... 0.8. */
 struct PlainSequencer
 {
-    Sequencer sequencer { 8 };
-    HostTimeline host { rate, 120.0, 0.0, true };
+    Sequencer sequencer{8};
+    HostTimeline host{rate, 120.0, 0.0, true};
 
     PlainSequencer()
     {
@@ -49,9 +49,9 @@ TEST (Sequencer, SyncedPulseSelectsTheStepUnderThePlayhead)
         int expectedStep;
     };
     const Case cases[] = {
-        { 2.5, 8, 2 },    // floor (10) mod 8
-        { 0.0, 8, 0 },    { 1.9, 8, 7 }, { 3.0, 8, 4 }, { 2.5, 3, 1 }, { 100.3, 8, 1 },
-        { -0.3, 8, -1 },  // pre-roll: floor (-1.2) = -2 keeps its sign and plays silence
+        {2.5, 8, 2}, // floor (10) mod 8
+        {0.0, 8, 0}, {1.9, 8, 7},   {3.0, 8, 4},
+        {2.5, 3, 1}, {100.3, 8, 1}, {-0.3, 8, -1}, // pre-roll: floor (-1.2) = -2 keeps its sign and plays silence
     };
     for (const auto& c : cases)
     {
@@ -59,7 +59,7 @@ TEST (Sequencer, SyncedPulseSelectsTheStepUnderThePlayhead)
         PlainSequencer s;
         s.sequencer.setLength (static_cast<unsigned long> (c.length));
         s.host.ppq = c.beat;
-        const auto out = s.block (64, { 0 });
+        const auto out = s.block (64, {0});
         const float expected = c.expectedStep < 0 ? 0.0f : s.sequencer.values[static_cast<size_t> (c.expectedStep)];
         if (c.expectedStep >= 0)
             EXPECT_EQ (s.sequencer.getStepPostion(), c.expectedStep);
@@ -77,7 +77,7 @@ TEST (Sequencer, HoldsEachStepUntilTheNextPulse)
     std::vector<float> all;
     for (int b = 0; b < 4; ++b)
     {
-        auto out = s.block (6000, { 3000 });
+        auto out = s.block (6000, {3000});
         all.insert (all.end(), out.begin(), out.end());
     }
     for (int b = 0; b < 4; ++b)
@@ -98,10 +98,10 @@ TEST (Sequencer, UnsyncedPulsesAdvanceFromBeforeTheFirstStepAndWrap)
         std::vector<int> expectedSteps; // after each pulse
     };
     const Case cases[] = {
-        { 1, 8, { 0, 1, 2, 3, 4, 5, 6, 7, 0, 1 } },
-        { 1, 3, { 0, 1, 2, 0, 1, 2 } },
-        { 2, 3, { -1, 0, 0, 1, 1, 2, 2, 0 } },
-        { 0, 4, { 0, 1, 2, 3, 0 } }, // no pulse count below one
+        {1, 8, {0, 1, 2, 3, 4, 5, 6, 7, 0, 1}},
+        {1, 3, {0, 1, 2, 0, 1, 2}},
+        {2, 3, {-1, 0, 0, 1, 1, 2, 2, 0}},
+        {0, 4, {0, 1, 2, 3, 0}}, // no pulse count below one
     };
     for (const auto& c : cases)
     {
@@ -112,7 +112,7 @@ TEST (Sequencer, UnsyncedPulsesAdvanceFromBeforeTheFirstStepAndWrap)
         s.sequencer.setLength (static_cast<unsigned long> (c.length));
         for (size_t p = 0; p < c.expectedSteps.size(); ++p)
         {
-            const auto out = s.block (100, { 10 });
+            const auto out = s.block (100, {10});
             const int step = c.expectedSteps[p];
             EXPECT_EQ (s.sequencer.getStepPostion(), step) << "pulse " << p;
             EXPECT_EQ (out[99], step < 0 ? 0.0f : s.sequencer.values[static_cast<size_t> (step)]) << "pulse " << p;
@@ -122,7 +122,7 @@ TEST (Sequencer, UnsyncedPulsesAdvanceFromBeforeTheFirstStepAndWrap)
 
 TEST (Sequencer, RandomnessDeviatesWithinItsPercentageOfAUnit)
 {
-    for (float randomness : { 0.0f, 50.0f, 100.0f })
+    for (float randomness : {0.0f, 50.0f, 100.0f})
     {
         SCOPED_TRACE (randomness);
         Random source (99);
@@ -136,7 +136,7 @@ TEST (Sequencer, RandomnessDeviatesWithinItsPercentageOfAUnit)
         const int pulses = 2000;
         for (int p = 0; p < pulses; ++p)
         {
-            const float deviation = s.block (4, { 0 })[3] - s.sequencer.values[0];
+            const float deviation = s.block (4, {0})[3] - s.sequencer.values[0];
             lowest = std::min (lowest, deviation);
             highest = std::max (highest, deviation);
             sum += deviation;
@@ -154,14 +154,14 @@ TEST (Sequencer, ResetReturnsToBeforeTheFirstStep)
     PlainSequencer s;
     EXPECT_EQ (s.sequencer.getStepPostion(), -1);
     s.sequencer.synced = false;
-    s.block (10, { 0 });
-    s.block (10, { 0 });
+    s.block (10, {0});
+    s.block (10, {0});
     ASSERT_EQ (s.sequencer.getStepPostion(), 1);
 
     s.sequencer.reset();
     EXPECT_EQ (s.sequencer.getStepPostion(), -1);
     EXPECT_EQ (s.block (10, {})[9], 0.0f);
-    s.block (10, { 5 });
+    s.block (10, {5});
     EXPECT_EQ (s.sequencer.getStepPostion(), 0);
 }
 
@@ -172,7 +172,7 @@ TEST (Sequencer, LengthStaysWithinTheStepsItHas)
         unsigned long requested;
         int expected;
     };
-    const Case cases[] = { { 5, 5 }, { 8, 8 }, { 100, 8 }, { 0, 1 } };
+    const Case cases[] = {{5, 5}, {8, 8}, {100, 8}, {0, 1}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.requested);
@@ -183,7 +183,7 @@ TEST (Sequencer, LengthStaysWithinTheStepsItHas)
         s.sequencer.synced = false;
         for (int p = 0; p < 20; ++p)
         {
-            s.block (2, { 0 });
+            s.block (2, {0});
             EXPECT_LT (s.sequencer.getStepPostion(), c.expected);
         }
     }

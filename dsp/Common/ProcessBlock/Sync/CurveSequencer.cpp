@@ -159,17 +159,22 @@ float CurveSequencer::levelAt (float randomAmount, float depthAmount) const
     float end = 0.0f;
     switch (stepCurve)
     {
-        case CurveFlat: end = start; break;
-        case CurveLinear:
-        case CurveSmooth:
-            end = nextStepCurve == CurveRampDown ? 1.0f : nextStepValue + nextStepRandom * randomAmount;
-            break;
-        case CurveRampUp: end = 1.0f; break;
-        case CurveRampDown:
-            end = start;
-            start = 1.0f;
-            break;
-        default: break;
+    case CurveFlat:
+        end = start;
+        break;
+    case CurveLinear:
+    case CurveSmooth:
+        end = nextStepCurve == CurveRampDown ? 1.0f : nextStepValue + nextStepRandom * randomAmount;
+        break;
+    case CurveRampUp:
+        end = 1.0f;
+        break;
+    case CurveRampDown:
+        end = start;
+        start = 1.0f;
+        break;
+    default:
+        break;
     }
 
     start = std::clamp (start, 0.0f, 1.0f);
@@ -214,8 +219,7 @@ void CurveSequencer::process (float* trigger, float* depth, float* randomnessBuf
         float v = levelAt (randomnessBuffer[i], depth[i]);
         if (samplesSinceStep < smoothSamples)
         {
-            const float w =
-                halfCosine (static_cast<float> (samplesSinceStep) / static_cast<float> (smoothSamples));
+            const float w = halfCosine (static_cast<float> (samplesSinceStep) / static_cast<float> (smoothSamples));
             v = v * w + previousValue * (1.0f - w);
         }
         outputValue = v;

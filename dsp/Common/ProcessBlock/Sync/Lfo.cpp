@@ -88,6 +88,8 @@ void Lfo::processSynced (float* out, unsigned long frames, unsigned long channel
     else if (stereo < 0.0f && channel == 0)
         lag = stereo * cycle;
 
+    // The position in the cycle goes to workBuffer (beats) and its fraction to out; the shapes follow.
+    float* position = workBuffer.data();
     for (unsigned long i = 0; i < frames; ++i)
     {
         const float offsetPercent = parameters.syncOffset != nullptr ? parameters.syncOffset[i] : 0.0f;
@@ -103,25 +105,40 @@ void Lfo::processSynced (float* out, unsigned long frames, unsigned long channel
             if (c >= cycle)
                 c -= cycle;
         }
-        const float d = hasCycle ? c / cycle : 0.0f;
+        position[i] = c;
+        out[i] = hasCycle ? c / cycle : 0.0f;
+    }
 
-        float value = 0.0f;
-        switch (waveform)
+    switch (waveform)
+    {
+    case Sine:
+        SignalProcessing::mul_s (out, 2.0f * pi, out, frames);
+        SignalProcessing::sin (out, out, frames);
+        break;
+    case Triangle:
+        for (unsigned long i = 0; i < frames; ++i)
         {
-            case Sine: value = std::sin (2.0f * pi * d); break;
-            case Triangle:
-            {
-                const float e = std::fmod (d + 0.25f, 1.0f);
-                value = 4.0f * (e > 0.5f ? 1.0f - e : e) - 1.0f;
-                break;
-            }
-            case SawUp: value = 2.0f * d - 1.0f; break;
-            case SawDown: value = 1.0f - 2.0f * d; break;
-            case Square: value = c > cycle / 2.0f ? -1.0f : 1.0f; break;
-            case RandomSteps: value = syncedRandom (c, cycle, channel, stereo); break;
-            default: break;
+            const float e = std::fmod (out[i] + 0.25f, 1.0f);
+            out[i] = 4.0f * (e > 0.5f ? 1.0f - e : e) - 1.0f;
         }
-        out[i] = value;
+        break;
+    case SawUp:
+        SignalProcessing::mul_s_add_s (out, 2.0f, -1.0f, out, frames);
+        break;
+    case SawDown:
+        SignalProcessing::mul_s_add_s (out, -2.0f, 1.0f, out, frames);
+        break;
+    case Square:
+        for (unsigned long i = 0; i < frames; ++i)
+            out[i] = position[i] > cycle / 2.0f ? -1.0f : 1.0f;
+        break;
+    case RandomSteps:
+        for (unsigned long i = 0; i < frames; ++i)
+            out[i] = syncedRandom (position[i], cycle, channel, stereo);
+        break;
+    default:
+        SignalProcessing::clear (out, frames);
+        break;
     }
 }
 
@@ -136,7 +153,8 @@ void Lfo::runRandomTimer (unsigned long frames, float periodMs, const float* ste
     // After a draw the timer keeps the part of a sample that overshot the half period; a backlog of more
     // than a half period (the "long ago" start value, a jump to a faster rate) is dropped rather than worked
     // off one draw per sample.
-    auto consumeHalfPeriod = [&] {
+    auto consumeHalfPeriod = [&]
+    {
         elapsed -= halfPeriod;
         if (elapsed >= halfPeriod)
             elapsed = 0.0f;
@@ -191,8 +209,8 @@ void Lfo::runRandomTimer (unsigned long frames, float periodMs, const float* ste
     randomRight = right;
 }
 
-void Lfo::processFreeRunning (float* out, unsigned long frames, unsigned long channel,
-                              const LfoParameters& parameters, const float* trigger)
+void Lfo::processFreeRunning (float* out, unsigned long frames, unsigned long channel, const LfoParameters& parameters,
+                              const float* trigger)
 {
     if (channel == 0)
     {
@@ -267,20 +285,30 @@ void Lfo::shapeFreeRunning (float* out, unsigned long frames, unsigned long chan
 {
     switch (waveform)
     {
-        case Sine:
-            SignalProcessing::mul_s_add_s (out, 2.0f * pi, -pi / 2.0f, out, frames);
-            SignalProcessing::sin (out, out, frames);
-            break;
-        case Triangle:
-            SignalProcessing::mul_s_add_s (out, -1.0f, 1.0f, workBuffer.data(), frames);
-            SignalProcessing::min_compare (out, workBuffer.data(), out, frames);
-            SignalProcessing::mul_s_add_s (out, 4.0f, -1.0f, out, frames);
-            break;
-        case SawUp: SignalProcessing::mul_s_add_s (out, 2.0f, -1.0f, out, frames); break;
-        case SawDown: SignalProcessing::mul_s_add_s (out, -2.0f, 1.0f, out, frames); break;
-        case Square: SignalProcessing::limit (out, 0.5f, -1.0f, out, frames); break;
-        case RandomSteps: SignalProcessing::fill (out, channel == 0 ? randomLeft : randomRight, frames); break;
-        default: SignalProcessing::clear (out, frames); break;
+    case Sine:
+        SignalProcessing::mul_s_add_s (out, 2.0f * pi, -pi / 2.0f, out, frames);
+        SignalProcessing::sin (out, out, frames);
+        break;
+    case Triangle:
+        SignalProcessing::mul_s_add_s (out, -1.0f, 1.0f, workBuffer.data(), frames);
+        SignalProcessing::min_compare (out, workBuffer.data(), out, frames);
+        SignalProcessing::mul_s_add_s (out, 4.0f, -1.0f, out, frames);
+        break;
+    case SawUp:
+        SignalProcessing::mul_s_add_s (out, 2.0f, -1.0f, out, frames);
+        break;
+    case SawDown:
+        SignalProcessing::mul_s_add_s (out, -2.0f, 1.0f, out, frames);
+        break;
+    case Square:
+        SignalProcessing::limit (out, 0.5f, -1.0f, out, frames);
+        break;
+    case RandomSteps:
+        SignalProcessing::fill (out, channel == 0 ? randomLeft : randomRight, frames);
+        break;
+    default:
+        SignalProcessing::clear (out, frames);
+        break;
     }
 }
 

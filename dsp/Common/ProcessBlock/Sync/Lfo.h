@@ -78,8 +78,8 @@ public:
     float randomLeft = 0.0f;
     float randomRight = 0.0f;
     double beatPosition = 0.0;
-    bool randomGate[2] = { false, false };
-    float randomHold[2] = { 0.0f, 0.0f };
+    bool randomGate[2] = {false, false};
+    float randomHold[2] = {0.0f, 0.0f};
     bool playing = false;
     float tempo = 120.0f;
     float beatsPerBar = 4.0f;
@@ -95,8 +95,8 @@ public:
 
 private:
     void processSynced (float* out, unsigned long frames, unsigned long channel, const LfoParameters& parameters);
-    void processFreeRunning (float* out, unsigned long frames, unsigned long channel,
-                             const LfoParameters& parameters, const float* trigger);
+    void processFreeRunning (float* out, unsigned long frames, unsigned long channel, const LfoParameters& parameters,
+                             const float* trigger);
     void runRandomTimer (unsigned long frames, float periodMs, const float* stereoPhase, const float* trigger);
     void shapeFreeRunning (float* out, unsigned long frames, unsigned long channel);
     void applyAmount (float* out, unsigned long frames, unsigned long channel, const LfoParameters& parameters);

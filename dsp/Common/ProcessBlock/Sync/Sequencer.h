@@ -49,7 +49,7 @@ public:
     /** Steps per beat. */
     double beatDivision = 4.0;
     /** Written by the audio thread, polled by the editor. */
-    std::atomic<int> stepPosition { -1 };
+    std::atomic<int> stepPosition{-1};
     int length;
     double beatPosition = 0.0;
     double tempo = 120.0;
