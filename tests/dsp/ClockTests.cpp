@@ -12,7 +12,15 @@ using host_timeline::pulseIndices;
 
 namespace
 {
-/** Runs a synced clock along the timeline in blocks and returns its whole output. */
+/** Each pulse within a sample of its expected index. */
+template <size_t count> void expectPulsesNear (const std::vector<long>& pulses, const long (&expected)[count])
+{
+    ASSERT_EQ (pulses.size(), count);
+    for (size_t k = 0; k < count; ++k)
+        EXPECT_NEAR (pulses[k], expected[k], 1) << "pulse " << k;
+}
+
+/** Runs a clock along the timeline in blocks and returns its whole output. */
 std::vector<float> runClock (Clock& clock, HostTimeline& host, unsigned long total, unsigned long block)
 {
     std::vector<float> out (total, -1.0f);
@@ -98,9 +106,7 @@ TEST (Clock, SwingBeyondTheWindowMergesTheOddPulseIntoTheNextStep)
     const auto pulses = pulseIndices (runClock (clock, host, 46000, 512));
     // Each odd step's pulse is emitted at the next step's start, which then has nothing more to emit.
     const long expected[] = {0, 12000, 24000, 36000};
-    ASSERT_EQ (pulses.size(), std::size (expected));
-    for (size_t k = 0; k < pulses.size(); ++k)
-        EXPECT_NEAR (pulses[k], expected[k], 1) << "pulse " << k;
+    expectPulsesNear (pulses, expected);
 }
 
 TEST (Clock, ProbabilityDrawsPassInProportionToTheirPercentage)
@@ -226,9 +232,7 @@ TEST (Clock, PreRollKeepsTheGridThroughBeatZero)
     const auto pulses = pulseIndices (runClock (clock, host, 47000, 1000));
     // Steps -4 .. -1 are never swung; steps 0 and 1 follow the usual pattern.
     const long expected[] = {0, 6000, 12000, 18000, 24000, 33000, 36000, 45000};
-    ASSERT_EQ (pulses.size(), std::size (expected));
-    for (size_t k = 0; k < pulses.size(); ++k)
-        EXPECT_NEAR (pulses[k], expected[k], 1) << "pulse " << k;
+    expectPulsesNear (pulses, expected);
 }
 
 TEST (Clock, FreeModePulsesAtItsPeriodAndSwingsAlternateIntervals)

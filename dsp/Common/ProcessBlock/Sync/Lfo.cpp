@@ -10,6 +10,12 @@ namespace
 {
 constexpr float pi = 3.14159265358979323846f;
 constexpr float maximumRate = 80.0f;
+
+/** 2x - 1 rising, 1 - 2x falling, from fractions of the cycle. */
+void shapeSaw (bool rising, float* out, unsigned long frames)
+{
+    SignalProcessing::mul_s_add_s (out, rising ? 2.0f : -2.0f, rising ? -1.0f : 1.0f, out, frames);
+}
 } // namespace
 
 Lfo::Lfo() : channelPhase (maxBlockFrames, 0.0f), amountBuffer (maxBlockFrames, 0.0f), workBuffer (maxBlockFrames, 0.0f)
@@ -123,10 +129,8 @@ void Lfo::processSynced (float* out, unsigned long frames, unsigned long channel
         }
         break;
     case SawUp:
-        SignalProcessing::mul_s_add_s (out, 2.0f, -1.0f, out, frames);
-        break;
     case SawDown:
-        SignalProcessing::mul_s_add_s (out, -2.0f, 1.0f, out, frames);
+        shapeSaw (waveform == SawUp, out, frames);
         break;
     case Square:
         for (unsigned long i = 0; i < frames; ++i)
@@ -295,10 +299,8 @@ void Lfo::shapeFreeRunning (float* out, unsigned long frames, unsigned long chan
         SignalProcessing::mul_s_add_s (out, 4.0f, -1.0f, out, frames);
         break;
     case SawUp:
-        SignalProcessing::mul_s_add_s (out, 2.0f, -1.0f, out, frames);
-        break;
     case SawDown:
-        SignalProcessing::mul_s_add_s (out, -2.0f, 1.0f, out, frames);
+        shapeSaw (waveform == SawUp, out, frames);
         break;
     case Square:
         SignalProcessing::limit (out, 0.5f, -1.0f, out, frames);
