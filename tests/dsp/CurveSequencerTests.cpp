@@ -415,6 +415,30 @@ TEST (CurveSequencer, ClockDrivenStepsFollowTheTransport)
     EXPECT_EQ (f.sequencer.getStepPostion(), 8);
 }
 
+TEST (CurveSequencer, PlainProcessingOfStepsBeyondTheSixteenValuesPlaysSilence)
+{
+    // The plain sequencer underneath holds sixteen values whatever the curve sequencer's step count.
+    CurveFixture f (24);
+    f.sequencer.setLength (24);
+    Sequencer& plain = f.sequencer;
+    for (size_t k = 0; k < plain.values.size(); ++k)
+        plain.values[k] = 0.5f;
+    struct Case
+    {
+        double beat;
+        float expected;
+    };
+    for (const auto& c : {Case{5.0, 0.0f}, Case{3.5, 0.5f}}) // steps 20 and 14
+    {
+        SCOPED_TRACE (c.beat);
+        f.host.ppq = c.beat;
+        std::vector<float> trigger (4, 1.0f), out (4);
+        plain.updateContext (f.host.context(), f.host.transport());
+        plain.process (trigger.data(), out.data(), out.size(), 0);
+        EXPECT_EQ (out[3], c.expected);
+    }
+}
+
 TEST (CurveSequencer, ZeroFramesLeaveOutputAndStateAlone)
 {
     CurveFixture f;

@@ -73,7 +73,9 @@ void Sequencer::process (float* trigger, float* out, unsigned long frames, unsig
                 position = (position + 1) % length;
                 pulseCounter = 0;
             }
-            heldValue = position < 0 ? 0.0f : randomValue + values[static_cast<size_t> (position)];
+            // A curve sequencer may have more steps than these values: the steps beyond them play silence.
+            const bool hasValue = position >= 0 && static_cast<size_t> (position) < values.size();
+            heldValue = hasValue ? randomValue + values[static_cast<size_t> (position)] : 0.0f;
         }
         out[i] = heldValue;
     }
