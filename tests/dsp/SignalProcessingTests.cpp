@@ -175,3 +175,16 @@ TEST (SignalProcessing, ClearBadStateValueKeepsOnlySaneHistory)
             EXPECT_EQ (v, c.expected) << "history value " << c.value;
     }
 }
+
+TEST (SignalProcessing, FlushDenormalsZeroesOnlySubnormalValues)
+{
+    const float smallestNormal = std::numeric_limits<float>::min();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> a { 1.0e-39f, -1.0e-44f, smallestNormal, -smallestNormal, 0.5f, -inf, 0.0f };
+    SignalProcessing::flushDenormals (a.data(), a.size());
+    EXPECT_EQ (a, (std::vector<float> { 0.0f, 0.0f, smallestNormal, -smallestNormal, 0.5f, -inf, 0.0f }));
+
+    float notANumber = std::numeric_limits<float>::quiet_NaN();
+    SignalProcessing::flushDenormals (&notANumber, 1);
+    EXPECT_TRUE (std::isnan (notANumber));
+}

@@ -1,0 +1,158 @@
+// Every unit, fed silence, huge, random and impulse signals with extreme parameter values at every
+// sample rate and block size, keeps its output finite and free of subnormals.
+
+#include "Common/ProcessBlock/Filters/BiquadFilter.h"
+#include "Common/ProcessBlock/Mix/Gain.h"
+#include "UnitTestHelpers.h"
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace unit_test_helpers;
+
+namespace
+{
+/** One unit with one choice of parameters, processing a signal block by block. */
+class UnitRun
+{
+public:
+    virtual ~UnitRun() = default;
+    /** Processes one block of a signal; offset is the block's first sample within the signal. */
+    virtual void process (float* block, unsigned long frames, unsigned long offset) = 0;
+};
+
+std::string number (float value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+struct UnitSetting
+{
+    std::string name;
+    std::function<std::unique_ptr<UnitRun> (double sampleRate)> make;
+};
+
+/** A per-sample parameter buffer that sweeps between two extremes, for the units' buffer inputs. */
+struct ExtremeSweep
+{
+    float low, high;
+    std::vector<float> buffer = std::vector<float> (maxBlockFrames);
+
+    float* fill (unsigned long frames, unsigned long offset)
+    {
+        for (unsigned long i = 0; i < frames; ++i)
+            buffer[i] = ((offset + i) / 331) % 2 ? high : low;
+        return buffer.data();
+    }
+};
+
+class GainRun : public UnitRun
+{
+public:
+    GainRun (float gainDecibels, bool gainAsBuffer)
+        : decibels (gainDecibels), asBuffer (gainAsBuffer), sweep{-120.0f, gainDecibels}
+    {
+    }
+
+    void process (float* block, unsigned long frames, unsigned long offset) override
+    {
+        gain.process (block, frames,
+                      GainParameters{decibels, asBuffer ? sweep.fill (frames, offset) : nullptr, asBuffer});
+    }
+
+    Gain gain;
+    float decibels;
+    bool asBuffer;
+    ExtremeSweep sweep;
+};
+
+class BiquadRun : public UnitRun
+{
+public:
+    BiquadRun (double sampleRate, BiquadFilterType type, float frequency, float resonance, float gain, bool modulated)
+        : parameters{frequency, nullptr, modulated, resonance, nullptr, modulated, gain, nullptr, modulated},
+          frequencySweep{20.0f, frequency}, resonanceSweep{-12.0f, resonance}, gainSweep{-24.0f, gain}
+    {
+        filter.maxOrder = 2;
+        filter.init (2, sampleRate);
+        filter.setType (type);
+        filter.setOrder (2);
+    }
+
+    void process (float* block, unsigned long frames, unsigned long offset) override
+    {
+        auto p = parameters;
+        if (p.frequencyIsBuffer)
+        {
+            p.frequencyBuffer = frequencySweep.fill (frames, offset);
+            p.resonanceBuffer = resonanceSweep.fill (frames, offset);
+            p.gainBuffer = gainSweep.fill (frames, offset);
+        }
+        filter.process (block, frames, 1, p);
+    }
+
+    BiquadFilter filter;
+    BiquadFilterParameters parameters;
+    ExtremeSweep frequencySweep, resonanceSweep, gainSweep;
+};
+
+std::vector<UnitSetting> unitSettings()
+{
+    std::vector<UnitSetting> settings;
+    for (float decibels : {-120.0f, 0.0f, 24.0f})
+        for (bool asBuffer : {false, true})
+            settings.push_back ({"Gain " + number (decibels) + " dB" + (asBuffer ? " buffer" : ""),
+                                 [=] (double) { return std::make_unique<GainRun> (decibels, asBuffer); }});
+
+    const BiquadFilterType types[]{BiquadFilterType::LowPass,   BiquadFilterType::HighPass, BiquadFilterType::BandPass,
+                                   BiquadFilterType::Notch,     BiquadFilterType::Peak,     BiquadFilterType::LowShelf,
+                                   BiquadFilterType::HighShelf, BiquadFilterType::AllPass};
+    for (auto type : types)
+        for (float frequency : {20.0f, 20000.0f})
+            for (float resonance : {-12.0f, 24.0f})
+                for (bool modulated : {false, true})
+                    settings.push_back ({"BiquadFilter type " + std::to_string (static_cast<int> (type)) + " at " +
+                                             number (frequency) + " Hz, resonance " + number (resonance) +
+                                             (modulated ? " modulated" : ""),
+                                         [=] (double sampleRate) {
+                                             return std::make_unique<BiquadRun> (sampleRate, type, frequency, resonance,
+                                                                                 24.0f, modulated);
+                                         }});
+    return settings;
+}
+
+class UnitRobustness : public ::testing::TestWithParam<UnitSetting>
+{
+};
+} // namespace
+
+TEST_P (UnitRobustness, OutputStaysFiniteAndFreeOfSubnormals)
+{
+    std::vector<float> block (maxBlockFrames);
+    for (const auto& c : robustnessCases())
+    {
+        auto run = GetParam().make (c.sampleRate);
+        for (unsigned long offset = 0; offset < robustnessLength; offset += c.blockSize)
+        {
+            const unsigned long frames = std::min (c.blockSize, robustnessLength - offset);
+            fillInput (c.input, c.seed, block.data(), frames, offset);
+            run->process (block.data(), frames, offset);
+            ASSERT_TRUE (allFiniteAndNormal (block.data(), frames))
+                << GetParam().name << "; " << c.describe() << "; block at " << offset;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (AllUnits, UnitRobustness, ::testing::ValuesIn (unitSettings()),
+                          [] (const ::testing::TestParamInfo<UnitSetting>& parameter)
+                          {
+                              std::string name;
+                              for (char ch : parameter.param.name)
+                                  name += std::isalnum (static_cast<unsigned char> (ch)) ? ch : '_';
+                              return name + "_" + std::to_string (parameter.index);
+                          });
