@@ -82,12 +82,12 @@ std::string writeSpectrum (const float* cycle, const std::string& name)
     return path;
 }
 
-const std::vector<int> checkedRows { 1, 2, 3, 4, 7, 50, 51, 100, 255, 367, 511, 600, 733, 734 };
+const std::vector<int> checkedRows{1, 2, 3, 4, 7, 50, 51, 100, 255, 367, 511, 600, 733, 734};
 } // namespace
 
 TEST (BandLimitedTables, RowsMatchTheSeriesSummedDirectly)
 {
-    for (auto wave : { Wave::triangle, Wave::saw })
+    for (auto wave : {Wave::triangle, Wave::saw})
         for (int r : checkedRows)
         {
             const auto expected = directRow (wave, r);
@@ -100,11 +100,12 @@ TEST (BandLimitedTables, RowsMatchTheSeriesSummedDirectly)
 
 TEST (BandLimitedTables, NoRowHoldsAHarmonicAboveItsLimit)
 {
-    for (auto wave : { Wave::triangle, Wave::saw })
-        for (int r : { 1, 2, 5, 10, 50, 200, 510 })
+    for (auto wave : {Wave::triangle, Wave::saw})
+        for (int r : {1, 2, 5, 10, 50, 200, 510})
         {
             const float* row = tables().row (wave == Wave::saw ? tables().saw : tables().tri, r);
-            const std::string name = std::string (wave == Wave::saw ? "saw" : "triangle") + "_row_" + std::to_string (r);
+            const std::string name =
+                std::string (wave == Wave::saw ? "saw" : "triangle") + "_row_" + std::to_string (r);
             const int highestPresent = wave == Wave::saw || r % 2 == 1 ? r : r - 1;
             bool clean = harmonicMagnitude (row, highestPresent) > 1.0e-6;
             for (int k = r + 1; k < rowLength / 2 && clean; ++k)
@@ -116,7 +117,7 @@ TEST (BandLimitedTables, NoRowHoldsAHarmonicAboveItsLimit)
 
 TEST (BandLimitedTables, RowZeroIsSilentAndEveryOtherRowPeaksAtExactlyOne)
 {
-    for (const auto* table : { &tables().tri, &tables().saw })
+    for (const auto* table : {&tables().tri, &tables().saw})
     {
         for (int n = 0; n < rowLength; ++n)
             ASSERT_EQ ((*table)[static_cast<std::size_t> (n)], 0.0f);
@@ -141,7 +142,7 @@ TEST (BandLimitedTables, EvenTriangleRowsRepeatTheRowBelow)
 
 TEST (BandLimitedTables, RowsHaveTheOrientationOfTheirWaves)
 {
-    for (int r : { 1, 9, 99, 733 })
+    for (int r : {1, 9, 99, 733})
     {
         const float* triangle = tables().row (tables().tri, r);
         EXPECT_EQ (triangle[0], 0.0f);

@@ -7,7 +7,7 @@ namespace TorvikDSP
 {
 namespace
 {
-std::atomic<bool> sharedTablesGenerated { false };
+std::atomic<bool> sharedTablesGenerated{false};
 
 constexpr int lengthMask = BandLimitedTables::rowLength - 1;
 

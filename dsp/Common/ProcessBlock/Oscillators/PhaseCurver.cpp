@@ -13,9 +13,7 @@ float clampBreakPoint (float a)
 }
 } // namespace
 
-PhaseCurver::PhaseCurver() : lower (maxBlockFrames), upper (maxBlockFrames), slopes (maxBlockFrames)
-{
-}
+PhaseCurver::PhaseCurver() : lower (maxBlockFrames), upper (maxBlockFrames), slopes (maxBlockFrames) {}
 
 void PhaseCurver::process (float* phase, unsigned long frames, PhaseCurverParameters parameters)
 {
@@ -36,8 +34,8 @@ void PhaseCurver::process (float* phase, unsigned long frames, PhaseCurverParame
         }
         else
         {
-            SignalProcessing::clip (parameters.curveBuffer, lowestBreakPoint, highestBreakPoint,
-                                    parameters.curveBuffer, frames);
+            SignalProcessing::clip (parameters.curveBuffer, lowestBreakPoint, highestBreakPoint, parameters.curveBuffer,
+                                    frames);
             a = parameters.curveBuffer;
         }
     }
