@@ -158,6 +158,14 @@ void Waveshaper::processSoftClip (float* x, unsigned long frames, WaveshaperPara
 
 void Waveshaper::processTanh (float* x, unsigned long frames, WaveshaperParameters p)
 {
+    if (! p.driveIsBuffer)
+    {
+        const float k = p.drive * 10.0f + 0.5f;
+        SignalProcessing::mul_s (x, k, x, frames);
+        SignalProcessing::tanh (x, x, frames);
+        SignalProcessing::div_s (x, std::tanh (k), x, frames);
+        return;
+    }
     const float* d = drivePerSample (p, frames);
     float* k = firstWork.data();
     float* tanhOfK = secondWork.data();
@@ -263,12 +271,22 @@ void Waveshaper::processAsym1 (float* x, unsigned long frames, WaveshaperParamet
     float* c = thirdWork.data();
 
     // A = atan (g x) / (atan (g) (1 + 0.1 d)) with g = 6 d + 1
-    SignalProcessing::mul_s_add_s (d, 6.0f, 1.0f, b, frames);
-    SignalProcessing::mul (b, x, a, frames);
-    SignalProcessing::atan (a, a, frames);
-    SignalProcessing::atan (b, b, frames);
-    for (unsigned long i = 0; i < frames; ++i)
-        a[i] = a[i] / (b[i] * (1.0f + 0.1f * d[i]));
+    if (p.driveIsBuffer)
+    {
+        SignalProcessing::mul_s_add_s (d, 6.0f, 1.0f, b, frames);
+        SignalProcessing::mul (b, x, a, frames);
+        SignalProcessing::atan (a, a, frames);
+        SignalProcessing::atan (b, b, frames);
+        for (unsigned long i = 0; i < frames; ++i)
+            a[i] = a[i] / (b[i] * (1.0f + 0.1f * d[i]));
+    }
+    else
+    {
+        const float g = p.drive * 6.0f + 1.0f;
+        SignalProcessing::mul_s (x, g, a, frames);
+        SignalProcessing::atan (a, a, frames);
+        SignalProcessing::div_s (a, std::atan (g) * (1.0f + 0.1f * p.drive), a, frames);
+    }
 
     // B = 1 - 0.15 d (1 + atan (2 x + 1) / atan (2))
     SignalProcessing::mul_s_add_s (x, 2.0f, 1.0f, b, frames);
