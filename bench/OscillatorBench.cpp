@@ -116,10 +116,8 @@ static void BM_TriggerFinder (benchmark::State& state)
 }
 BENCHMARK (BM_TriggerFinder)->Arg (0)->Arg (1);
 
-static void BM_Waveshaper (benchmark::State& state)
+void runWaveshaper (benchmark::State& state, int shape, bool everything)
 {
-    const auto shape = static_cast<int> (state.range (0));
-    const bool everything = state.range (1) != 0;
     Waveshaper shaper (everything);
     shaper.init (1, sampleRate);
     shaper.waveshape = shape;
@@ -140,23 +138,16 @@ static void BM_Waveshaper (benchmark::State& state)
     }
     countPerSample (state, start);
 }
+
+static void BM_Waveshaper (benchmark::State& state)
+{
+    runWaveshaper (state, static_cast<int> (state.range (0)), state.range (1) != 0);
+}
 BENCHMARK (BM_Waveshaper)->ArgsProduct ({benchmark::CreateDenseRange (0, 11, 1), {0}})->Args ({2, 1});
 
 static void Waveshaper_Tanh_ours (benchmark::State& state)
 {
-    Waveshaper shaper (false);
-    shaper.init (1, sampleRate);
-    shaper.waveshape = Waveshaper::Tanh;
-    const auto input = signal();
-    auto buffer = input;
-    const auto start = Clock::now();
-    for (auto _ : state)
-    {
-        buffer = input;
-        shaper.process (buffer.data(), blockFrames, 0, {0.6f});
-        benchmark::DoNotOptimize (buffer.data());
-    }
-    countPerSample (state, start);
+    runWaveshaper (state, Waveshaper::Tanh, false);
 }
 BENCHMARK (Waveshaper_Tanh_ours)->Name ("Waveshaper_Tanh/ours");
 
@@ -180,13 +171,10 @@ static void Waveshaper_Tanh_juce (benchmark::State& state)
 }
 BENCHMARK (Waveshaper_Tanh_juce)->Name ("Waveshaper_Tanh/juce");
 
-static void BM_Oscillator (benchmark::State& state)
+void runOscillator (benchmark::State& state, TorvikDSP::Oscillator::Type type,
+                    TorvikDSP::Oscillator::TimeShapeMode mode, bool bandLimited)
 {
-    using TorvikDSP::Oscillator;
-    const auto type = static_cast<Oscillator::Type> (state.range (0));
-    const auto mode = static_cast<Oscillator::TimeShapeMode> (state.range (1));
-    const bool bandLimited = state.range (2) != 0;
-    Oscillator oscillator (type, mode, bandLimited);
+    TorvikDSP::Oscillator oscillator (type, mode, bandLimited);
     oscillator.init (1, sampleRate);
     std::vector<float> out (blockFrames);
     TorvikDSP::OscillatorParameters p;
@@ -200,6 +188,13 @@ static void BM_Oscillator (benchmark::State& state)
     }
     countPerSample (state, start);
 }
+
+static void BM_Oscillator (benchmark::State& state)
+{
+    using TorvikDSP::Oscillator;
+    runOscillator (state, static_cast<Oscillator::Type> (state.range (0)),
+                   static_cast<Oscillator::TimeShapeMode> (state.range (1)), state.range (2) != 0);
+}
 BENCHMARK (BM_Oscillator)
     ->ArgsProduct ({benchmark::CreateDenseRange (0, 6, 1), {0}, {0}})
     ->ArgsProduct ({{2, 3, 4}, {0}, {1}})
@@ -208,19 +203,7 @@ BENCHMARK (BM_Oscillator)
 
 static void Oscillator_Sine_ours (benchmark::State& state)
 {
-    TorvikDSP::Oscillator oscillator (TorvikDSP::Oscillator::Type::Sine, TorvikDSP::Oscillator::TimeShapeMode::None,
-                                      false);
-    oscillator.init (1, sampleRate);
-    std::vector<float> out (blockFrames);
-    TorvikDSP::OscillatorParameters p;
-    p.frequency = 441.0f;
-    const auto start = Clock::now();
-    for (auto _ : state)
-    {
-        oscillator.process (out.data(), blockFrames, 0, p);
-        benchmark::DoNotOptimize (out.data());
-    }
-    countPerSample (state, start);
+    runOscillator (state, TorvikDSP::Oscillator::Type::Sine, TorvikDSP::Oscillator::TimeShapeMode::None, false);
 }
 BENCHMARK (Oscillator_Sine_ours)->Name ("Oscillator_Sine/ours");
 

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,11 @@ std::vector<Setting> settings()
                         { noise->process (out, frames); };
                     }});
     return all;
+}
+
+void PrintTo (const Setting& setting, std::ostream* out)
+{
+    *out << setting.name;
 }
 
 class PhaseAndShapeRobustness : public ::testing::TestWithParam<Setting>

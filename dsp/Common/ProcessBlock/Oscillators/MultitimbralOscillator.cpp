@@ -34,12 +34,7 @@ void MultitimbralOscillator::process (float* out, unsigned long frames, unsigned
         return;
 
     float* phase = phaseWork.data();
-    PhasorParameters phasorInputs;
-    phasorInputs.channelPhaseModulation = p.channelPhaseModulation;
-    phasorInputs.frequency = p.frequency;
-    phasorInputs.frequencyBuffer = p.frequencyBuffer;
-    phasorInputs.frequencyIsBuffer = p.frequencyIsBuffer;
-    groupPhasor.process (phase, frames, channel, phasorInputs);
+    groupPhasor.process (phase, frames, channel, phasorInputsOf (p));
 
     float* c = positionWork.data();
     if (p.timbreIsBuffer)
@@ -52,14 +47,7 @@ void MultitimbralOscillator::process (float* out, unsigned long frames, unsigned
         SignalProcessing::fill (c, p.timbre, frames);
     }
 
-    OscillatorParameters timbreInputs;
-    timbreInputs.frequency = p.frequency;
-    timbreInputs.frequencyBuffer = p.frequencyBuffer;
-    timbreInputs.frequencyIsBuffer = p.frequencyIsBuffer;
-    timbreInputs.timeShape = p.timeShape;
-    timbreInputs.timeShapeBuffer = p.timeShapeBuffer;
-    timbreInputs.timeShapeIsBuffer = p.timeShapeIsBuffer;
-    timbreInputs.channelPhaseModulation = p.channelPhaseModulation;
+    OscillatorParameters timbreInputs = p;
     timbreInputs.phaseGiven = true;
 
     const auto count = static_cast<float> (oscillators.size());

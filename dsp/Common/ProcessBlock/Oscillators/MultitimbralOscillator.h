@@ -6,24 +6,10 @@
 
 namespace TorvikDSP
 {
-struct MultitimbralOscillatorParameters
+/** The oscillator inputs, shared by every timbre (`phaseGiven` is not read: the group always hands the
+    timbres its own phase), and the position among the timbres. */
+struct MultitimbralOscillatorParameters : OscillatorParameters
 {
-    /** Hz. */
-    float frequency = 0.0f;
-    float* frequencyBuffer = nullptr;
-    bool frequencyIsBuffer = false;
-
-    /** Handed to every timbre's phase-bending stage. */
-    float timeShape = 0.0f;
-    float* timeShapeBuffer = nullptr;
-    bool timeShapeIsBuffer = false;
-
-    /** Per-channel phase buffers added to the shared phase, or null. */
-    float** channelPhaseModulation = nullptr;
-
-    /** Not read here: the group always hands its own phase to the timbres. */
-    bool phaseGiven = false;
-
     /** Position among the timbres, 0 (the first) to 1 (the last). */
     float timbre = 0.0f;
     float* timbreBuffer = nullptr;

@@ -87,14 +87,7 @@ void Oscillator::process (float* x, unsigned long frames, unsigned long channel,
         return;
 
     if (! p.phaseGiven)
-    {
-        PhasorParameters phasorInputs;
-        phasorInputs.channelPhaseModulation = p.channelPhaseModulation;
-        phasorInputs.frequency = p.frequency;
-        phasorInputs.frequencyBuffer = p.frequencyBuffer;
-        phasorInputs.frequencyIsBuffer = p.frequencyIsBuffer;
-        phasor.process (x, frames, channel, phasorInputs);
-    }
+        phasor.process (x, frames, channel, phasorInputsOf (p));
 
     const auto waveType = static_cast<Type> (type);
     if (waveType == Type::Noise)

@@ -30,6 +30,17 @@ struct OscillatorParameters
     bool phaseGiven = false;
 };
 
+/** The phasor inputs that make an oscillator's phase: its frequency and per-channel phase modulation. */
+inline PhasorParameters phasorInputsOf (const OscillatorParameters& p)
+{
+    PhasorParameters inputs;
+    inputs.channelPhaseModulation = p.channelPhaseModulation;
+    inputs.frequency = p.frequency;
+    inputs.frequencyBuffer = p.frequencyBuffer;
+    inputs.frequencyIsBuffer = p.frequencyIsBuffer;
+    return inputs;
+}
+
 /** Renders one waveform from a phase ramp: cosine, sine, triangle, saw, square, noise or falling saw,
     the phase optionally bent first. The triangle, saw and square can be read from the band-limited
     tables, which keep only the harmonics below 22050 Hz.
