@@ -1,7 +1,7 @@
 // Cost per sample of the gain and biquad units at 48 kHz with 512-frame blocks, and our biquad side by
 // side with JUCE's IIR filter on the same coefficients and block: ratio_vs_juce below 1 means ours is faster.
 
-#include "BenchTiming.h"
+#include "BenchSupport.h"
 #include "Common/Math/SignalProcessing.h"
 #include "Common/ProcessBlock/Filters/BiquadFilter.h"
 #include "Common/ProcessBlock/Mix/Gain.h"
@@ -12,19 +12,10 @@
 #include <memory>
 #include <vector>
 
+using namespace bench_support;
+
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr unsigned long blockFrames = 512;
-
-std::vector<float> testSignal()
-{
-    std::vector<float> signal (blockFrames);
-    for (unsigned long i = 0; i < blockFrames; ++i)
-        signal[i] = 0.5f * static_cast<float> (std::sin (0.05 * static_cast<double> (i)) + std::sin (0.731 * i));
-    return signal;
-}
-
 /** JUCE's transposed direct form II section on the coefficients our filter computed. */
 struct JuceSection
 {
@@ -50,11 +41,17 @@ BiquadCoefficients lowPass()
     return c;
 }
 
-void reportAgainstJuce (benchmark::State& state, const std::function<void (float*)>& ours)
+/** Google Benchmark's loop, then ours and JUCE's section timed in alternating rounds on the same block. */
+void measureAgainstJuce (benchmark::State& state, const std::function<void (float*)>& ours)
 {
-    JuceSection juceSection (lowPass());
     auto signal = testSignal();
-    const auto figures = bench_timing::compare (
+    for (auto _ : state)
+    {
+        ours (signal.data());
+        benchmark::DoNotOptimize (signal.data());
+    }
+    JuceSection juceSection (lowPass());
+    const auto figures = compare (
         ours, [&] (float* b) { juceSection.process (b); }, signal.data(), blockFrames);
     state.counters["ns_per_sample"] = figures.oursNsPerSample;
     state.counters["juce_ns_per_sample"] = figures.anchorNsPerSample;
@@ -67,13 +64,7 @@ static void BM_BiquadFilter (benchmark::State& state)
     BiquadFilter filter;
     filter.init (1, sampleRate);
     const BiquadFilterParameters parameters{1000.0f, nullptr, false, -3.0f};
-    auto signal = testSignal();
-    for (auto _ : state)
-    {
-        filter.process (signal.data(), blockFrames, 0, parameters);
-        benchmark::DoNotOptimize (signal.data());
-    }
-    reportAgainstJuce (state, [&] (float* b) { filter.process (b, blockFrames, 0, parameters); });
+    measureAgainstJuce (state, [&] (float* b) { filter.process (b, blockFrames, 0, parameters); });
 }
 BENCHMARK (BM_BiquadFilter);
 
@@ -83,14 +74,8 @@ static void BM_SignalProcessingBiquad (benchmark::State& state)
     const float coefficients[5]{c.b0, c.b1, c.b2, c.a1, c.a2};
     std::unique_ptr<BiquadState, void (*) (BiquadState*)> section (SignalProcessing::biquad_createState(),
                                                                    SignalProcessing::biquad_destroyState);
-    auto signal = testSignal();
-    for (auto _ : state)
-    {
-        SignalProcessing::biquad (signal.data(), coefficients, signal.data(), blockFrames, section.get());
-        benchmark::DoNotOptimize (signal.data());
-    }
-    reportAgainstJuce (state,
-                       [&] (float* b) { SignalProcessing::biquad (b, coefficients, b, blockFrames, section.get()); });
+    measureAgainstJuce (state,
+                        [&] (float* b) { SignalProcessing::biquad (b, coefficients, b, blockFrames, section.get()); });
 }
 BENCHMARK (BM_SignalProcessingBiquad);
 
@@ -103,14 +88,7 @@ static void BM_BiquadFilterModulated (benchmark::State& state)
     for (unsigned long i = 0; i < blockFrames; ++i)
         frequency[i] = 500.0f + 4.0f * static_cast<float> (i);
     const BiquadFilterParameters parameters{0.0f, frequency.data(), true, 0.0f, resonance.data(), true};
-    auto signal = testSignal();
-    for (auto _ : state)
-    {
-        filter.process (signal.data(), blockFrames, 0, parameters);
-        benchmark::DoNotOptimize (signal.data());
-    }
-    state.counters["ns_per_sample"] = bench_timing::nsPerSample (
-        [&] (float* b) { filter.process (b, blockFrames, 0, parameters); }, signal.data(), blockFrames);
+    measure (state, [&] (float* b) { filter.process (b, blockFrames, 0, parameters); });
 }
 BENCHMARK (BM_BiquadFilterModulated);
 
@@ -120,14 +98,7 @@ static void BM_Gain (benchmark::State& state)
     std::vector<float> decibels (blockFrames, -6.0f);
     const GainParameters parameters[]{{-6.0f}, {0.0f, decibels.data(), true}};
     const auto& p = parameters[state.range (0)];
-    auto signal = testSignal();
-    for (auto _ : state)
-    {
-        gain.process (signal.data(), blockFrames, p);
-        benchmark::DoNotOptimize (signal.data());
-    }
+    measure (state, [&] (float* b) { gain.process (b, blockFrames, p); });
     state.SetLabel (state.range (0) ? "gain buffer" : "constant gain");
-    state.counters["ns_per_sample"] =
-        bench_timing::nsPerSample ([&] (float* b) { gain.process (b, blockFrames, p); }, signal.data(), blockFrames);
 }
 BENCHMARK (BM_Gain)->Arg (0)->Arg (1);

@@ -1,7 +1,7 @@
 // Cost per sample of the delay line, dry/wet, envelope follower and peak meter at 48 kHz with
 // 512-frame blocks.
 
-#include "BenchTiming.h"
+#include "BenchSupport.h"
 #include "Common/ProcessBlock/Analysis/EnvelopeFollower.h"
 #include "Common/ProcessBlock/Analysis/PeakMeter.h"
 #include "Common/ProcessBlock/Filters/DelayLine.h"
@@ -12,30 +12,7 @@
 #include <cmath>
 #include <vector>
 
-namespace
-{
-constexpr double sampleRate = 48000.0;
-constexpr unsigned long blockFrames = 512;
-
-std::vector<float> testSignal()
-{
-    std::vector<float> signal (blockFrames);
-    for (unsigned long i = 0; i < blockFrames; ++i)
-        signal[i] = 0.5f * static_cast<float> (std::sin (0.05 * static_cast<double> (i)) + std::sin (0.731 * i));
-    return signal;
-}
-
-template <typename Process> void measure (benchmark::State& state, Process&& process)
-{
-    auto signal = testSignal();
-    for (auto _ : state)
-    {
-        process (signal.data());
-        benchmark::DoNotOptimize (signal.data());
-    }
-    state.counters["ns_per_sample"] = bench_timing::nsPerSample (process, signal.data(), blockFrames);
-}
-} // namespace
+using namespace bench_support;
 
 static void BM_DelayLine (benchmark::State& state)
 {

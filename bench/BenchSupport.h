@@ -1,13 +1,30 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <vector>
 
-/** Manual timing for figures printed beside Google Benchmark's own: the best of several rounds, so
-    that a busy shared machine disturbs the figures as little as possible. */
-namespace bench_timing
+/** What the unit benchmarks share: the block they process, and manual timing for figures printed
+    beside Google Benchmark's own, the best of several rounds, so that a busy shared machine disturbs
+    the figures as little as possible. */
+namespace bench_support
 {
+constexpr double sampleRate = 48000.0;
+constexpr unsigned long blockFrames = 512;
+
+/** A block of two sines, well inside full scale. */
+inline std::vector<float> testSignal()
+{
+    std::vector<float> signal (blockFrames);
+    for (unsigned long i = 0; i < blockFrames; ++i)
+        signal[i] = 0.5f * static_cast<float> (std::sin (0.05 * static_cast<double> (i)) + std::sin (0.731 * i));
+    return signal;
+}
+
 constexpr int rounds = 15;
 constexpr int blocksPerRound = 400;
 
@@ -46,4 +63,15 @@ inline Comparison compare (const std::function<void (float*)>& ours, const std::
     const double scale = 1.0e9 / (blocksPerRound * static_cast<double> (frames));
     return {bestOurs * scale, bestAnchor * scale, bestOurs / bestAnchor};
 }
-} // namespace bench_timing
+/** Google Benchmark's loop over the test block, then the best cost per sample as "ns_per_sample". */
+inline void measure (benchmark::State& state, const std::function<void (float*)>& process)
+{
+    auto signal = testSignal();
+    for (auto _ : state)
+    {
+        process (signal.data());
+        benchmark::DoNotOptimize (signal.data());
+    }
+    state.counters["ns_per_sample"] = nsPerSample (process, signal.data(), blockFrames);
+}
+} // namespace bench_support
