@@ -1,18 +1,163 @@
+// The vector layer against JUCE's FloatVectorOperations (SSE) and against plain loops that the
+// compiler is told not to vectorise.
+
 #include "Common/Math/SignalProcessing.h"
+#include "Common/Math/BiquadState.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cmath>
+#include <functional>
+#include <random>
 #include <vector>
 
-static void BM_Add_Juce (benchmark::State& state)
+#if defined(__clang__)
+ #define VELTRANE_NO_VECTORISE __attribute__ ((noinline))
+ #define VELTRANE_SCALAR_LOOP _Pragma ("clang loop vectorize(disable) interleave(disable)")
+#else
+ #define VELTRANE_NO_VECTORISE __attribute__ ((noinline, optimize ("no-tree-vectorize")))
+ #define VELTRANE_SCALAR_LOOP
+#endif
+
+namespace
 {
-    const auto n = static_cast<int> (state.range (0));
-    std::vector<float> a (n, 1.0f), b (n, 2.0f), out (n);
-    for (auto _ : state)
+struct Buffers
+{
+    explicit Buffers (unsigned long n) : a (n), b (n), c (n), out (n), table (1024)
     {
-        juce::FloatVectorOperations::add (out.data(), a.data(), b.data(), n);
-        benchmark::DoNotOptimize (out.data());
+        std::mt19937 rng (7);
+        std::uniform_real_distribution<float> u (-1.0f, 1.0f);
+        for (unsigned long i = 0; i < n; ++i)
+        {
+            a[i] = u (rng);
+            b[i] = u (rng);
+            c[i] = u (rng);
+            positions.push_back ((u (rng) + 1.0f) * 511.0f);
+        }
+        for (unsigned long i = 0; i < table.size(); ++i)
+            table[i] = std::sin (static_cast<float> (i) * 0.01f);
+    }
+    std::vector<float> a, b, c, out, table, positions;
+};
+
+VELTRANE_NO_VECTORISE void scalarAdd (const float* a, const float* b, float* out, unsigned long n)
+{
+    VELTRANE_SCALAR_LOOP
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = a[i] + b[i];
+}
+
+VELTRANE_NO_VECTORISE void scalarMul (const float* a, const float* b, float* out, unsigned long n)
+{
+    VELTRANE_SCALAR_LOOP
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = a[i] * b[i];
+}
+
+VELTRANE_NO_VECTORISE void scalarMulAdd (const float* a, const float* b, const float* c, float* out, unsigned long n)
+{
+    VELTRANE_SCALAR_LOOP
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = a[i] * b[i] + c[i];
+}
+
+VELTRANE_NO_VECTORISE void scalarRamp (float start, float step, float* out, unsigned long n)
+{
+    VELTRANE_SCALAR_LOOP
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = start + static_cast<float> (i) * step;
+}
+
+VELTRANE_NO_VECTORISE void scalarClip (const float* a, float lo, float hi, float* out, unsigned long n)
+{
+    VELTRANE_SCALAR_LOOP
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = std::min (std::max (a[i], lo), hi);
+}
+
+VELTRANE_NO_VECTORISE void scalarTableRead (const float* p, const float* table, unsigned long size, float* out,
+                                            unsigned long n)
+{
+    VELTRANE_SCALAR_LOOP
+    for (unsigned long i = 0; i < n; ++i)
+    {
+        const float x = std::min (std::max (p[i], 0.0f), static_cast<float> (size - 1));
+        const auto k = std::min (static_cast<unsigned long> (x), size - 2);
+        out[i] = table[k] + (x - static_cast<float> (k)) * (table[k + 1] - table[k]);
     }
 }
-BENCHMARK (BM_Add_Juce)->Arg (64);
+
+VELTRANE_NO_VECTORISE void scalarExp (const float* a, float* out, unsigned long n)
+{
+    VELTRANE_SCALAR_LOOP
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = std::exp (a[i]);
+}
+
+VELTRANE_NO_VECTORISE void scalarSin (const float* a, float* out, unsigned long n)
+{
+    VELTRANE_SCALAR_LOOP
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = std::sin (a[i]);
+}
+
+using Kernel = std::function<void (Buffers&, unsigned long)>;
+
+void registerVariant (const std::string& family, const std::string& variant, Kernel kernel)
+{
+    auto* b = benchmark::RegisterBenchmark ((family + "/" + variant).c_str(), [kernel] (benchmark::State& state) {
+        const auto n = static_cast<unsigned long> (state.range (0));
+        Buffers buffers (n);
+        for (auto _ : state)
+        {
+            kernel (buffers, n);
+            benchmark::DoNotOptimize (buffers.out.data());
+            benchmark::ClobberMemory();
+        }
+        state.counters["time_per_sample"] = benchmark::Counter (static_cast<double> (n) * static_cast<double> (state.iterations()),
+                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    });
+    b->Arg (64)->Arg (512)->Arg (4096);
+}
+
+const bool registered = [] {
+    using SP = SignalProcessing;
+    using FVO = juce::FloatVectorOperations;
+    auto n32 = [] (unsigned long n) { return static_cast<int> (n); };
+
+    registerVariant ("Vector_add", "ours", [] (Buffers& x, unsigned long n) { SP::add (x.a.data(), x.b.data(), x.out.data(), n); });
+    registerVariant ("Vector_add", "juce", [n32] (Buffers& x, unsigned long n) { FVO::add (x.out.data(), x.a.data(), x.b.data(), n32 (n)); });
+    registerVariant ("Vector_add", "scalar", [] (Buffers& x, unsigned long n) { scalarAdd (x.a.data(), x.b.data(), x.out.data(), n); });
+
+    registerVariant ("Vector_mul", "ours", [] (Buffers& x, unsigned long n) { SP::mul (x.a.data(), x.b.data(), x.out.data(), n); });
+    registerVariant ("Vector_mul", "juce", [n32] (Buffers& x, unsigned long n) { FVO::multiply (x.out.data(), x.a.data(), x.b.data(), n32 (n)); });
+    registerVariant ("Vector_mul", "scalar", [] (Buffers& x, unsigned long n) { scalarMul (x.a.data(), x.b.data(), x.out.data(), n); });
+
+    // JUCE's addWithMultiply accumulates into its destination: out += a × b, so ours runs in place too.
+    registerVariant ("Vector_mul_add", "ours", [] (Buffers& x, unsigned long n) { SP::mul_add (x.a.data(), x.b.data(), x.out.data(), x.out.data(), n); });
+    registerVariant ("Vector_mul_add", "juce", [n32] (Buffers& x, unsigned long n) { FVO::addWithMultiply (x.out.data(), x.a.data(), x.b.data(), n32 (n)); });
+    registerVariant ("Vector_mul_add", "scalar", [] (Buffers& x, unsigned long n) { scalarMulAdd (x.a.data(), x.b.data(), x.out.data(), x.out.data(), n); });
+
+    registerVariant ("Vector_clip", "ours", [] (Buffers& x, unsigned long n) { SP::clip (x.a.data(), -0.5f, 0.5f, x.out.data(), n); });
+    registerVariant ("Vector_clip", "juce", [n32] (Buffers& x, unsigned long n) { FVO::clip (x.out.data(), x.a.data(), -0.5f, 0.5f, n32 (n)); });
+    registerVariant ("Vector_clip", "scalar", [] (Buffers& x, unsigned long n) { scalarClip (x.a.data(), -0.5f, 0.5f, x.out.data(), n); });
+
+    registerVariant ("Vector_ramp", "ours", [] (Buffers& x, unsigned long n) { SP::ramp (0.25f, 0.001f, x.out.data(), n); });
+    registerVariant ("Vector_ramp", "scalar", [] (Buffers& x, unsigned long n) { scalarRamp (0.25f, 0.001f, x.out.data(), n); });
+
+    registerVariant ("Vector_tableRead", "ours", [] (Buffers& x, unsigned long n) { SP::tableRead (x.positions.data(), x.table.data(), x.table.size(), x.out.data(), n); });
+    registerVariant ("Vector_tableRead", "scalar", [] (Buffers& x, unsigned long n) { scalarTableRead (x.positions.data(), x.table.data(), x.table.size(), x.out.data(), n); });
+
+    registerVariant ("Vector_exp", "ours", [] (Buffers& x, unsigned long n) { SP::exp (x.a.data(), x.out.data(), n); });
+    registerVariant ("Vector_exp", "scalar", [] (Buffers& x, unsigned long n) { scalarExp (x.a.data(), x.out.data(), n); });
+
+    registerVariant ("Vector_sin", "ours", [] (Buffers& x, unsigned long n) { SP::sin (x.a.data(), x.out.data(), n); });
+    registerVariant ("Vector_sin", "scalar", [] (Buffers& x, unsigned long n) { scalarSin (x.a.data(), x.out.data(), n); });
+
+    static BiquadState* state = SP::biquad_createState();
+    static const float lowPass[] { 0.0675f, 0.135f, 0.0675f, -1.143f, 0.413f };
+    registerVariant ("Vector_biquad", "ours", [] (Buffers& x, unsigned long n) { SP::biquad (x.a.data(), lowPass, x.out.data(), n, state); });
+    return true;
+}();
+} // namespace

@@ -169,7 +169,9 @@ void SignalProcessing::clip (const float* a, float lo, float hi, float* out, uns
 
 void SignalProcessing::ramp (float start, float step, float* out, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
+    // A 32-bit index converts to float in vector registers; blocks never come near 2^31.
+    const auto count = static_cast<int> (n);
+    for (int i = 0; i < count; ++i)
         out[i] = start + static_cast<float> (i) * step;
 }
 

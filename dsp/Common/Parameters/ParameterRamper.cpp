@@ -38,6 +38,8 @@ void ParameterRamper::startRamp (float newTarget, unsigned long samples, bool in
 float* ParameterRamper::getAndStep (unsigned long frames, bool& changed)
 {
     assert (frames <= capacity);
+    if (frames == 0)
+        return buffer;
     frames = std::min (frames, capacity);
 
     if (remaining > 0)

@@ -1,0 +1,90 @@
+#include "ModulationHelper.h"
+
+#include "../Math/SignalProcessing.h"
+#include "NoteConversion.h"
+#include "Parameter.h"
+#include "ParameterBufferList.h"
+
+namespace
+{
+/** A block whose first value is 0 and whose minimum equals its maximum is all zeros. */
+bool isSilent (const float* block, unsigned long frames)
+{
+    if (block[0] != 0.0f)
+        return false;
+    float low = 0.0f, high = 0.0f;
+    SignalProcessing::minMax (block, &low, &high, frames);
+    return low == high;
+}
+
+float* targetBlock (ModulationDestination& destination)
+{
+    if (destination.buffer != nullptr)
+        return destination.buffer;
+    if (destination.bufferList != nullptr && destination.parameter != nullptr)
+        return destination.bufferList->getBuffer (destination.voice,
+                                                  static_cast<std::uint64_t> (destination.parameter->id));
+    return nullptr;
+}
+} // namespace
+
+void ModulationHelper::processDestinations (ModulationNode node, unsigned long frames, float* modulator, float* work,
+                                            ModulationDestinationGroup* group, bool unipolar, float scale)
+{
+    if (frames == 0 || group == nullptr || node.amount == nullptr || node.destinationIndex < 0 ||
+        static_cast<std::size_t> (node.destinationIndex) >= group->destinations.size())
+        return;
+
+    auto& d = group->destinations[static_cast<std::size_t> (node.destinationIndex)];
+    float* t = targetBlock (d);
+    if (t == nullptr)
+        return;
+
+    if (isSilent (node.amount, frames))
+        return;
+    // A constant-zero unipolar source still sits at the bottom of a bipolar destination's range.
+    const bool unipolarIntoBipolar = unipolar && d.bipolar;
+    if (! unipolarIntoBipolar && isSilent (modulator, frames))
+        return;
+
+    float k = scale * d.range;
+
+    if (d.modulateInHertz)
+        NoteConversion::notesToHertz (t, frames);
+    else if (d.modulateInNotes)
+        NoteConversion::hertzToNotes (t, frames);
+
+    if (d.toNormalised != nullptr)
+    {
+        d.toNormalised (d.minValue, d.maxValue, t, frames);
+        // The amount is then a percentage of the normalised range.
+        k = 0.01f;
+    }
+
+    const bool listIndices = d.isIndex && d.parameter != nullptr && d.parameter->isList();
+    if (listIndices)
+        d.parameter->valueToIndex (t, frames);
+
+    if (unipolarIntoBipolar)
+        SignalProcessing::mul_s_add_s (modulator, 2.0f * k, -k, work, frames);
+    else
+        SignalProcessing::mul_s (modulator, k, work, frames);
+    SignalProcessing::mul_add (work, node.amount, t, t, frames);
+
+    if (d.fromNormalised != nullptr)
+        d.fromNormalised (d.minValue, d.maxValue, t, frames);
+
+    if (d.modulateInHertz)
+        NoteConversion::hertzToNotes (t, frames);
+    else if (d.modulateInNotes)
+        NoteConversion::notesToHertz (t, frames);
+
+    if (d.isIndex)
+    {
+        SignalProcessing::roundToInt (t, t, frames);
+        if (listIndices)
+            d.parameter->indexToValue (t, frames);
+    }
+
+    SignalProcessing::clip (t, d.minValue, d.maxValue, t, frames);
+}

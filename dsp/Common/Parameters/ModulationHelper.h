@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ModulationDestinationGroup.h"
+#include "ModulationNode.h"
+
+/** Adds a modulation source's block into the block of the destination its selector chose. */
+class ModulationHelper
+{
+public:
+    /** Adds modulator (frames samples, 0..1 when unipolar) × node's amount × scale × the destination's range into
+        the destination's target block, in the destination's domain and limits. work is a scratch block of at
+        least frames floats. A destination index outside the group, a destination without block, a silent amount
+        or a silent modulator leave the target untouched. Audio thread; never allocates. */
+    static void processDestinations (ModulationNode node, unsigned long frames, float* modulator, float* work,
+                                     ModulationDestinationGroup* group, bool unipolar, float scale);
+};

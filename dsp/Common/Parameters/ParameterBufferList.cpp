@@ -1,0 +1,77 @@
+#include "ParameterBufferList.h"
+
+#include "ParameterRamper.h"
+
+#include <algorithm>
+#include <cstring>
+
+void ParameterBufferList::checkSize (std::uint64_t id)
+{
+    while (buffers.size() <= id)
+        buffers.push_back (std::make_unique<ParameterBuffer>());
+}
+
+void ParameterBufferList::writeAt (std::uint64_t id, float* buffer, bool changed, std::uint64_t frames)
+{
+    blockLength = frames;
+    auto* entry = find (id);
+    if (entry == nullptr)
+        return;
+
+    if (changed)
+    {
+        entry->source = buffer;
+        entry->written = true;
+    }
+    if (entry->modulated)
+        std::fill (entry->voiceCopied.begin(), entry->voiceCopied.end(), false);
+}
+
+float* ParameterBufferList::getBuffer (std::uint64_t voice, std::uint64_t id)
+{
+    auto* entry = find (id);
+    if (entry == nullptr || entry->source == nullptr)
+        return nullptr;
+    if (! entry->modulated)
+        return entry->source;
+
+    const auto v = voice < entry->voiceCount ? voice : 0;
+    float* copy = entry->voiceBuffers[v].get();
+    if (! entry->voiceCopied[v])
+    {
+        std::memcpy (copy, entry->source,
+                     std::min<std::uint64_t> (blockLength, ParameterRamper::capacity) * sizeof (float));
+        entry->voiceCopied[v] = true;
+    }
+    return copy;
+}
+
+void ParameterBufferList::setModulatedParameters (std::vector<ParameterElement> elements, std::uint64_t voices)
+{
+    voiceCount = voices;
+    std::sort (elements.begin(), elements.end(), ParameterElement::compare);
+    for (const auto& element : elements)
+    {
+        checkSize (element.id);
+        auto& entry = *buffers[element.id];
+        // At least one copy, so that voice 0 always exists.
+        entry.voiceCount = element.perVoice && voices > 1 ? voices : 1;
+        entry.voiceBuffers.clear();
+        for (std::uint64_t v = 0; v < entry.voiceCount; ++v)
+            entry.voiceBuffers.push_back (std::make_unique<float[]> (ParameterRamper::capacity));
+        entry.voiceCopied.assign (entry.voiceCount, false);
+        entry.modulated = true;
+    }
+}
+
+float ParameterBufferList::getModulatedValue (ParameterElement element, std::uint64_t index)
+{
+    const float* block = getBuffer (element.perVoice ? lastPlayedVoice : 0, element.id);
+    return block != nullptr ? block[index] : 0.0f;
+}
+
+bool ParameterBufferList::isParameterModulatedPerVoice (std::uint64_t id) const
+{
+    const auto* entry = find (id);
+    return entry != nullptr && entry->voiceCount > 1;
+}

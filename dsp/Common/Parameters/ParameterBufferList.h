@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ParameterBuffer.h"
+#include "ParameterElement.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+/** The per-block table of the parameters' block buffers, indexed by parameter id, with per-voice copies of
+    the modulated parameters into which modulation adds its signals.
+
+    Threads: checkSize and setModulatedParameters allocate and belong to set-up; every entry the audio thread
+    asks for must exist by then. The other operations belong to the audio thread and never allocate: an id
+    without entry is ignored by writeAt and gives null from getBuffer.
+*/
+class ParameterBufferList
+{
+public:
+    virtual ~ParameterBufferList() = default;
+
+    /** Appends entries until one exists for id. Allocates. */
+    void checkSize (std::uint64_t id);
+
+    /** Stores this block's buffer of the parameter (when changed) and marks its voice copies stale. */
+    void writeAt (std::uint64_t id, float* buffer, bool changed, std::uint64_t frames);
+
+    /** The parameter's block: the ramper's own buffer, or for a modulated parameter the voice's copy, refreshed
+        on its first access in a block (a voice beyond the entry's count uses voice 0). Null without a block. */
+    float* getBuffer (std::uint64_t voice, std::uint64_t id);
+    float* operator[] (std::uint64_t id) { return getBuffer (0, id); }
+
+    /** Gives each element's entry its zero-filled voice buffers (voices of them when perVoice, else one).
+        Allocates: set-up only. */
+    void setModulatedParameters (std::vector<ParameterElement> elements, std::uint64_t voices);
+
+    /** Sample index of the element's modulated block, for the last played voice when per voice; 0 without block. */
+    float getModulatedValue (ParameterElement element, std::uint64_t index);
+
+    void setLastPlayedVoice (std::uint64_t voice) { lastPlayedVoice = voice; }
+    bool isParameterModulatedPerVoice (std::uint64_t id) const;
+
+    std::vector<std::unique_ptr<ParameterBuffer>> buffers;
+    std::uint64_t voiceCount = 1;
+    std::uint64_t lastPlayedVoice = 0;
+    /** The frames of the last writeAt. */
+    std::uint64_t blockLength = 0;
+
+private:
+    ParameterBuffer* find (std::uint64_t id) const { return id < buffers.size() ? buffers[id].get() : nullptr; }
+};

@@ -1,0 +1,95 @@
+#include "ParameterList.h"
+
+#include "Parameter.h"
+#include "ParameterBufferList.h"
+#include "ParameterUI.h"
+#include "SyncRateParameter.h"
+
+#include <cstdlib>
+#include <memory>
+
+ParameterList::ParameterList (int count) : parametersById (static_cast<std::size_t> (count), nullptr) {}
+
+ParameterList::~ParameterList()
+{
+    for (auto* entry : parametersById)
+        delete entry;
+}
+
+std::vector<std::int64_t> ParameterList::getUnrandomizable()
+{
+    return {};
+}
+
+bool ParameterList::displayModulations()
+{
+    return true;
+}
+
+void ParameterList::add (unsigned long id, std::string name, float min, float max, float defaultValue,
+                         ParameterUnit unit, std::vector<ParameterFlags> flags, float scale)
+{
+    addDSPParameter (new Parameter (static_cast<int> (id), std::move (name), min, max, defaultValue, unit,
+                                    std::move (flags), scale));
+}
+
+void ParameterList::addTemplate (unsigned long id, std::string name, const ParameterTemplate& source,
+                                 float defaultValue, unsigned long valueCount)
+{
+    addDSPParameter (new Parameter (static_cast<int> (id), std::move (name), source, defaultValue, valueCount));
+}
+
+void ParameterList::addTemplate (unsigned long id, std::string name, const SyncRateParameterTemplate& source,
+                                 TorvikDSP::SyncRate defaultRate, unsigned long valueCount)
+{
+    addDSPParameter (new SyncRateParameter (static_cast<int> (id), std::move (name), source, defaultRate, valueCount));
+}
+
+void ParameterList::addUI (unsigned long id, std::string name, int)
+{
+    auto& slot = parametersById.at (id);
+    slot = new ParameterUI (static_cast<int> (id), std::move (name));
+}
+
+void ParameterList::addDSPParameter (Parameter* parameter)
+{
+    std::unique_ptr<Parameter> owned (parameter);
+    if (owned->name.find (':') != std::string::npos)
+        std::abort();
+
+    parametersById.at (static_cast<std::size_t> (owned->id)) = owned.get();
+    dspParameters.push_back (owned.release());
+}
+
+ParameterBase* ParameterList::getParameter (const std::string& name) const
+{
+    for (auto* entry : parametersById)
+        if (entry != nullptr && entry->name == name)
+            return entry;
+    return nullptr;
+}
+
+Parameter* ParameterList::getDSPParameter (int id) const
+{
+    if (id < 0 || static_cast<std::size_t> (id) >= parametersById.size())
+        return nullptr;
+    return dynamic_cast<Parameter*> (parametersById[static_cast<std::size_t> (id)]);
+}
+
+void ParameterList::prepareParameters()
+{
+    for (auto* parameter : dspParameters)
+        parameter->prepare (rampLength);
+}
+
+void ParameterList::checkOutBuffers (unsigned long frames, ParameterBufferList* buffers)
+{
+    if (frames == 0)
+        return;
+    for (auto* parameter : dspParameters)
+    {
+        bool changed = false;
+        if (float* block = parameter->checkoutValue (frames, &changed))
+            buffers->writeAt (static_cast<std::uint64_t> (parameter->id), block, changed, frames);
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ParameterBase.h"
+#include "ParameterFlags.h"
+#include "ParameterUnit.h"
+#include "SyncRate.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Parameter;
+class ParameterBufferList;
+struct ParameterTemplate;
+struct SyncRateParameterTemplate;
+
+/** A product's parameters by id, and the host parameters in the order they were added.
+
+    Threads: built on the message thread before the kernel runs (the add functions allocate); prepareParameters
+    and checkOutBuffers belong to the audio thread.
+*/
+class ParameterList
+{
+public:
+    /** count empty slots, one per id. */
+    explicit ParameterList (int count);
+    virtual ~ParameterList();
+
+    ParameterList (const ParameterList&) = delete;
+    ParameterList& operator= (const ParameterList&) = delete;
+
+    virtual std::vector<std::int64_t> getFavourites() = 0;
+    /** Ids that randomize leaves alone. */
+    virtual std::vector<std::int64_t> getUnrandomizable();
+    /** Whether parameters get a feedback value to show their modulation. */
+    virtual bool displayModulations();
+
+    void add (unsigned long id, std::string name, float min, float max, float defaultValue, ParameterUnit unit,
+              std::vector<ParameterFlags> flags, float scale);
+    void addTemplate (unsigned long id, std::string name, const ParameterTemplate& source, float defaultValue,
+                      unsigned long valueCount);
+    void addTemplate (unsigned long id, std::string name, const SyncRateParameterTemplate& source,
+                      TorvikDSP::SyncRate defaultRate, unsigned long valueCount);
+    /** An entry the editor reads (one feedback value), not a host parameter; count is not used. */
+    void addUI (unsigned long id, std::string name, int count);
+    /** Takes ownership; aborts on a name with a colon (names are host identifiers and preset keys). */
+    void addDSPParameter (Parameter* parameter);
+
+    /** The first entry in id order named exactly name, or null. */
+    ParameterBase* getParameter (const std::string& name) const;
+    /** The host parameter of that id; null for an editor-only entry, an empty slot or an id beyond the table. */
+    Parameter* getDSPParameter (int id) const;
+
+    /** Audio thread: starts the ramps other threads asked for, at least rampLength long. */
+    void prepareParameters();
+    /** Audio thread: hands every ramped parameter's block of frames samples to buffers. */
+    void checkOutBuffers (unsigned long frames, ParameterBufferList* buffers);
+
+    /** Samples of a parameter ramp; set by the kernel's init. */
+    std::uint64_t rampLength = 0;
+    /** One slot per id; owns the entries. */
+    std::vector<ParameterBase*> parametersById;
+    /** The host parameters in add order; owned through parametersById. */
+    std::vector<Parameter*> dspParameters;
+};

@@ -1,0 +1,183 @@
+#include "Common/Parameters/GenericTemplates.h"
+#include "Common/Parameters/ModulationHelper.h"
+#include "Common/Parameters/Parameter.h"
+#include "Common/Parameters/ParameterBufferList.h"
+#include "Common/Parameters/ParameterTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr unsigned long frames = 64;
+
+/** One destination over a block given directly, a source block and an amount block. */
+struct Routing
+{
+    Routing (float targetValue, float modulatorValue, float amountValue)
+        : target (frames, targetValue), modulator (frames, modulatorValue), amount (frames, amountValue), work (frames)
+    {
+        group.add ("Target", 1.0f, false, false, 0.0f, 1.0f);
+        destination().buffer = target.data();
+    }
+
+    ModulationDestination& destination() { return group.destinations[0]; }
+
+    void run (bool unipolar = false, float scale = 1.0f, int index = 0)
+    {
+        ModulationHelper::processDestinations ({index, amount.data()}, frames, modulator.data(), work.data(), &group,
+                                               unipolar, scale);
+    }
+
+    ModulationDestinationGroup group;
+    std::vector<float> target, modulator, amount, work;
+};
+
+::testing::AssertionResult allEqual (const std::vector<float>& block, float v, float tolerance = 0.0f)
+{
+    for (std::size_t i = 0; i < block.size(); ++i)
+        if (! (std::fabs (block[i] - v) <= tolerance))
+            return ::testing::AssertionFailure() << "sample " << i << " is " << block[i] << ", not " << v;
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST (ModulationRouting, AHertzDestinationAddsInHertzAndReturnsToNoteNumbers)
+{
+    Routing r (69.0f, 440.0f, 1.0f); // note 69 is 440 Hz
+    r.destination().modulateInHertz = true;
+    r.destination().maxValue = 200.0f;
+    r.run();
+    EXPECT_TRUE (allEqual (r.target, 81.0f, 1e-3f)) << "880 Hz is note 81";
+
+    Routing clipped (69.0f, 440.0f, 1.0f);
+    clipped.destination().modulateInHertz = true;
+    clipped.destination().maxValue = 75.0f;
+    clipped.run();
+    EXPECT_TRUE (allEqual (clipped.target, 75.0f));
+}
+
+TEST (ModulationRouting, ANoteDestinationAddsInNoteNumbersAndReturnsToHertz)
+{
+    Routing r (440.0f, 12.0f, 1.0f);
+    r.destination().modulateInNotes = true;
+    r.destination().maxValue = 20000.0f;
+    r.run();
+    EXPECT_TRUE (allEqual (r.target, 880.0f, 0.05f));
+}
+
+TEST (ModulationRouting, AnIndexDestinationMovesOnlyByWholeSteps)
+{
+    ParameterTemplate t;
+    t.maxValue = 4.0f;
+    t.unit = ParameterUnit::Integer;
+    t.values = {10.0f, 20.0f, 30.0f, 40.0f, 50.0f};
+    Parameter list (0, "Steps", t, 0.0f, 0);
+
+    struct Case
+    {
+        float modulation, result;
+    };
+    for (const auto& c : {Case{0.4f, 20.0f}, Case{0.6f, 30.0f}, Case{-0.6f, 10.0f}, Case{9.0f, 50.0f}})
+    {
+        Routing r (20.0f, c.modulation, 1.0f);
+        r.destination().isIndex = true;
+        r.destination().parameter = &list;
+        r.destination().minValue = 10.0f;
+        r.destination().maxValue = 50.0f;
+        r.run();
+        EXPECT_TRUE (allEqual (r.target, c.result)) << "a modulation of " << c.modulation << " index";
+    }
+}
+
+TEST (ModulationRouting, AUnipolarSourceSpansABipolarDestinationFromItsBottom)
+{
+    struct Case
+    {
+        float modulator, result;
+    };
+    // k = scale 2 × range 0.1 = 0.2; the unipolar 0..1 becomes -k..k.
+    for (const auto& c : {Case{0.0f, 0.3f}, Case{0.5f, 0.5f}, Case{1.0f, 0.7f}})
+    {
+        Routing r (0.5f, c.modulator, 1.0f);
+        r.destination().bipolar = true;
+        r.destination().range = 0.1f;
+        r.destination().minValue = -1.0f;
+        r.run (true, 2.0f);
+        EXPECT_TRUE (allEqual (r.target, c.result, 1e-6f)) << "modulator " << c.modulator;
+    }
+}
+
+TEST (ModulationRouting, ASilentAmountOrModulatorLeavesTheTargetUntouchedAndUnclipped)
+{
+    Routing silentAmount (5.0f, 1.0f, 0.0f);
+    silentAmount.run();
+    EXPECT_TRUE (allEqual (silentAmount.target, 5.0f));
+
+    Routing silentModulator (5.0f, 0.0f, 1.0f);
+    silentModulator.run (true);
+    EXPECT_TRUE (allEqual (silentModulator.target, 5.0f));
+
+    Routing zeroFirstOnly (0.5f, 0.0f, 0.0f);
+    zeroFirstOnly.amount[10] = 1.0f;
+    zeroFirstOnly.modulator[10] = 0.25f;
+    zeroFirstOnly.run();
+    EXPECT_EQ (zeroFirstOnly.target[10], 0.75f) << "a block that starts at zero is not silent as a whole";
+}
+
+TEST (ModulationRouting, ANormalisedDestinationTakesTheAmountAsAPercentageOfItsRange)
+{
+    struct Case
+    {
+        float amount, result;
+    };
+    for (const auto& c : {Case{50.0f, 16000.0f}, Case{-50.0f, 0.0f}, Case{25.0f, 6750.0f}})
+    {
+        Routing r (2000.0f, 1.0f, c.amount); // 2000 ms sits at 0.5 of the cubic 0..16000 range
+        r.destination().toNormalised = GenericTemplates::invertPowThree;
+        r.destination().fromNormalised = GenericTemplates::powThree;
+        r.destination().range = 123.0f; // ignored once the amount is a percentage
+        r.destination().maxValue = 16000.0f;
+        r.run (false, 7.0f);
+        EXPECT_TRUE (allEqual (r.target, c.result, 0.5f)) << "amount " << c.amount;
+    }
+}
+
+TEST (ModulationRouting, AnIndexOutsideTheGroupOrADestinationWithoutBlockDoesNothing)
+{
+    for (int index : {-1, 1, 7})
+    {
+        Routing r (0.5f, 1.0f, 1.0f);
+        r.run (false, 1.0f, index);
+        EXPECT_TRUE (allEqual (r.target, 0.5f)) << "index " << index;
+    }
+
+    Routing unbound (0.5f, 1.0f, 1.0f);
+    unbound.destination().buffer = nullptr;
+    unbound.run();
+    EXPECT_TRUE (allEqual (unbound.target, 0.5f));
+}
+
+TEST (ModulationRouting, SourcesOnOneDestinationAddUpInTheParameterVoiceCopy)
+{
+    Parameter p (4, "Depth", 0.0f, 1.0f, 0.0f, ParameterUnit::Plain, {}, 1.0f);
+    p.setValue (0.25f, 0);
+    ParameterBufferList buffers;
+    buffers.setModulatedParameters ({{4, false}}, 1);
+    bool changed = false;
+    float* block = p.checkoutValue (frames, &changed);
+    buffers.writeAt (4, block, changed, frames);
+
+    Routing r (0.0f, 0.25f, 1.0f);
+    r.destination().buffer = nullptr;
+    r.destination().bufferList = &buffers;
+    r.destination().parameter = &p;
+    r.run();
+    r.run();
+
+    std::vector<float> result (buffers[4], buffers[4] + frames);
+    EXPECT_TRUE (allEqual (result, 0.75f));
+    EXPECT_EQ (p.value->ramper->buffer[0], 0.25f) << "the ramp itself is not modulated";
+}
