@@ -1,7 +1,8 @@
 // Cost per sample of the modulation sources (LFO, clock, sequencers) at 48 kHz with 512-frame blocks, the host
-// playing at 120 BPM. The free-running sine LFO is also timed against JUCE's oscillator computing std::sin per
-// sample on the same block: ratio_vs_juce below 1 means ours is faster.
+// playing at 120 BPM. The free-running sine LFO is lined up with JUCE's oscillator computing std::sin per sample
+// on the same block.
 
+#include "BenchSupport.h"
 #include "Common/ProcessBlock/Sync/Clock.h"
 #include "Common/ProcessBlock/Sync/CurveSequencer.h"
 #include "Common/ProcessBlock/Sync/Lfo.h"
@@ -10,18 +11,16 @@
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include <algorithm>
 #include <cmath>
-#include <ctime>
-#include <functional>
 #include <vector>
+
+using bench_support::blockFrames;
+using bench_support::measure;
+using bench_support::sampleRate;
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr unsigned long blockFrames = 512;
-
-/** The host's context for block n of a 120 BPM song. */
+/** The host's context, moving on by one block per call of next(). */
 struct Host
 {
     MusicalContextStruct context;
@@ -47,161 +46,122 @@ std::vector<float> pulseBlock()
     return pulses;
 }
 
-double threadCpuNs()
-{
-    timespec now{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double> (now.tv_sec) * 1e9 + static_cast<double> (now.tv_nsec);
-}
-
-/** Runs block() for every benchmark iteration and reports the thread's CPU nanoseconds per sample (CPU time, as
-    these machines are shared). */
-void runTimed (benchmark::State& state, const std::function<void()>& block)
-{
-    const double start = threadCpuNs();
-    for (auto _ : state)
-        block();
-    state.counters["ns_per_sample"] =
-        (threadCpuNs() - start) / (static_cast<double> (state.iterations()) * static_cast<double> (blockFrames));
-}
-
-/** CPU nanoseconds per sample of ours and of the anchor, each the best of several interleaved rounds, so that
-    both see the same load of a shared machine. */
-std::pair<double, double> compareBlocks (const std::function<void()>& ours, const std::function<void()>& anchor)
-{
-    const int blocks = 2000;
-    double best[2] = {1e300, 1e300};
-    for (int round = 0; round < 7; ++round)
-    {
-        int which = 0;
-        for (const auto* block : {&ours, &anchor})
-        {
-            const double start = threadCpuNs();
-            for (int b = 0; b < blocks; ++b)
-                (*block)();
-            best[which] =
-                std::min (best[which], (threadCpuNs() - start) / (static_cast<double> (blocks) * blockFrames));
-            ++which;
-        }
-    }
-    return {best[0], best[1]};
-}
-
 struct LfoCase
 {
-    const char* label;
     int mode;
     int waveform;
     bool smoothing;
     bool withAmount;
 };
 
-const LfoCase lfoCases[] = {
-    {"free sine", Lfo::Free, Lfo::Sine, false, false},
-    {"free triangle", Lfo::Free, Lfo::Triangle, false, false},
-    {"free random", Lfo::Free, Lfo::RandomSteps, false, false},
-    {"free sine, amount, smoothing", Lfo::Free, Lfo::Sine, true, true},
-    {"synced sine", Lfo::Synced, Lfo::Sine, false, false},
-    {"synced triangle", Lfo::Synced, Lfo::Triangle, false, false},
-    {"synced random", Lfo::Synced, Lfo::RandomSteps, false, false},
-    {"synced sine with offset, amount", Lfo::Synced, Lfo::Sine, false, true},
-};
-} // namespace
-
-static void BM_Lfo (benchmark::State& state)
+void runLfo (benchmark::State& state, LfoCase c)
 {
-    const auto& c = lfoCases[state.range (0)];
-    state.SetLabel (c.label);
-
     Lfo lfo;
     lfo.init (1, sampleRate);
     lfo.mode = c.mode;
     lfo.waveform = c.waveform;
     lfo.smoothingEnabled = c.smoothing;
-    std::vector<float> out (blockFrames), rate (blockFrames, 3.0f), offset (blockFrames, 25.0f),
-        amount (blockFrames, 80.0f);
+    std::vector<float> rate (blockFrames, 3.0f), offset (blockFrames, 25.0f), amount (blockFrames, 80.0f);
     Lfo::LfoParameters p;
     p.freeRate = rate.data();
     p.syncOffset = c.withAmount ? offset.data() : nullptr;
     p.amount = c.withAmount ? amount.data() : nullptr;
     Host host;
-
-    auto block = [&]
-    {
-        lfo.processContext (host.context, host.transport, 0);
-        lfo.process (out.data(), blockFrames, 0, p, nullptr);
-        benchmark::DoNotOptimize (out.data());
-        host.next();
-    };
-    runTimed (state, block);
-
-    if (c.mode == Lfo::Free && c.waveform == Lfo::Sine && ! c.withAmount)
-    {
-        juce::dsp::Oscillator<float> oscillator ([] (float x) { return std::sin (x); });
-        oscillator.prepare ({sampleRate, static_cast<juce::uint32> (blockFrames), 1});
-        oscillator.setFrequency (3.0f, true);
-        float* channels[] = {out.data()};
-        juce::dsp::AudioBlock<float> audio (channels, 1, blockFrames);
-        const auto [oursNs, juceNs] =
-            compareBlocks (block,
-                           [&]
-                           {
-                               oscillator.process (juce::dsp::ProcessContextReplacing<float> (audio));
-                               benchmark::DoNotOptimize (out.data());
-                           });
-        state.counters["best_ns_per_sample"] = oursNs;
-        state.counters["juce_ns_per_sample"] = juceNs;
-        state.counters["ratio_vs_juce"] = oursNs / juceNs;
-    }
+    measure (state,
+             [&] (float* out)
+             {
+                 lfo.processContext (host.context, host.transport, 0);
+                 lfo.process (out, blockFrames, 0, p, nullptr);
+                 host.next();
+             });
 }
-BENCHMARK (BM_Lfo)->DenseRange (0, static_cast<int> (std::size (lfoCases)) - 1);
+} // namespace
 
-static void BM_Clock (benchmark::State& state)
+static void Lfo_free (benchmark::State& state, int waveform)
 {
-    const bool sync = state.range (0) == 0;
-    state.SetLabel (sync ? "synced, swing 0.3" : "free, 10 ms period");
+    runLfo (state, {Lfo::Free, waveform, false, false});
+}
+BENCHMARK_CAPTURE (Lfo_free, triangle, static_cast<int> (Lfo::Triangle));
+BENCHMARK_CAPTURE (Lfo_free, random, static_cast<int> (Lfo::RandomSteps));
+
+static void Lfo_free_amount_smoothing (benchmark::State& state)
+{
+    runLfo (state, {Lfo::Free, Lfo::Sine, true, true});
+}
+BENCHMARK (Lfo_free_amount_smoothing);
+
+static void Lfo_synced (benchmark::State& state, int waveform)
+{
+    runLfo (state, {Lfo::Synced, waveform, false, false});
+}
+BENCHMARK_CAPTURE (Lfo_synced, sine, static_cast<int> (Lfo::Sine));
+BENCHMARK_CAPTURE (Lfo_synced, triangle, static_cast<int> (Lfo::Triangle));
+BENCHMARK_CAPTURE (Lfo_synced, random, static_cast<int> (Lfo::RandomSteps));
+
+static void Lfo_synced_offset_amount (benchmark::State& state)
+{
+    runLfo (state, {Lfo::Synced, Lfo::Sine, false, true});
+}
+BENCHMARK (Lfo_synced_offset_amount);
+
+static void LfoFreeSine (benchmark::State& state, bool juceAnchor)
+{
+    if (! juceAnchor)
+    {
+        runLfo (state, {Lfo::Free, Lfo::Sine, false, false});
+        return;
+    }
+    juce::dsp::Oscillator<float> oscillator ([] (float x) { return std::sin (x); });
+    oscillator.prepare ({sampleRate, static_cast<juce::uint32> (blockFrames), 1});
+    oscillator.setFrequency (3.0f, true);
+    measure (state,
+             [&] (float* out)
+             {
+                 juce::dsp::AudioBlock<float> audio (&out, 1, blockFrames);
+                 oscillator.process (juce::dsp::ProcessContextReplacing<float> (audio));
+             });
+}
+BENCHMARK_CAPTURE (LfoFreeSine, ours, false);
+BENCHMARK_CAPTURE (LfoFreeSine, juce, true);
+
+static void Clock_process (benchmark::State& state, bool sync)
+{
     Clock clock;
     clock.init (1, sampleRate);
     clock.sync = sync;
     clock.swing = sync ? 0.3 : 0.0;
     clock.freePeriodMs = 10.0f;
-    std::vector<float> out (blockFrames);
     Host host;
-    runTimed (state,
-              [&]
-              {
-                  clock.updateContext (host.context, host.transport);
-                  clock.process (out.data(), blockFrames, 0, nullptr);
-                  benchmark::DoNotOptimize (out.data());
-                  host.next();
-              });
+    measure (state,
+             [&] (float* out)
+             {
+                 clock.updateContext (host.context, host.transport);
+                 clock.process (out, blockFrames, 0, nullptr);
+                 host.next();
+             });
 }
-BENCHMARK (BM_Clock)->Arg (0)->Arg (1);
+BENCHMARK_CAPTURE (Clock_process, synced_swing, true);
+BENCHMARK_CAPTURE (Clock_process, free_10ms, false);
 
-static void BM_Sequencer (benchmark::State& state)
+static void Sequencer_synced (benchmark::State& state)
 {
-    state.SetLabel ("synced, 16 steps, two pulses per block");
     Sequencer sequencer (16);
     sequencer.init (1, sampleRate);
     sequencer.randomness = 10.0f;
-    std::vector<float> pulses = pulseBlock(), out (blockFrames);
+    auto pulses = pulseBlock();
     Host host;
-    runTimed (state,
-              [&]
-              {
-                  sequencer.updateContext (host.context, host.transport);
-                  sequencer.process (pulses.data(), out.data(), blockFrames, 0);
-                  benchmark::DoNotOptimize (out.data());
-                  host.next();
-              });
+    measure (state,
+             [&] (float* out)
+             {
+                 sequencer.updateContext (host.context, host.transport);
+                 sequencer.process (pulses.data(), out, blockFrames, 0);
+                 host.next();
+             });
 }
-BENCHMARK (BM_Sequencer);
+BENCHMARK (Sequencer_synced);
 
-static void BM_CurveSequencer (benchmark::State& state)
+static void CurveSequencer_process (benchmark::State& state, bool freeRunning)
 {
-    const bool freeRunning = state.range (0) == 1;
-    state.SetLabel (freeRunning ? "free-running, smooth curves"
-                                : "synced, two pulses per block, mixed curves, smoothing");
     CurveSequencer sequencer (16);
     sequencer.init (1, sampleRate);
     sequencer.setDefaultValue (0.5f);
@@ -211,18 +171,19 @@ static void BM_CurveSequencer (benchmark::State& state)
     for (size_t k = 0; k < sequencer.steps.size(); ++k)
     {
         sequencer.steps[k]->value = static_cast<float> (k) / 15.0f;
+        // Free-running: half-cosine curves throughout; synced: every curve mode in turn.
         sequencer.steps[k]->curveMode = freeRunning ? CurveSequencer::CurveSmooth : static_cast<int> (k % 5);
     }
-    std::vector<float> pulses = pulseBlock(), depth (blockFrames, 1.0f), randomness (blockFrames, 0.2f),
-                       out (blockFrames);
+    auto pulses = pulseBlock();
+    std::vector<float> depth (blockFrames, 1.0f), randomness (blockFrames, 0.2f);
     Host host;
-    runTimed (state,
-              [&]
-              {
-                  sequencer.updateContext (host.context, host.transport);
-                  sequencer.process (pulses.data(), depth.data(), randomness.data(), out.data(), blockFrames, 0);
-                  benchmark::DoNotOptimize (out.data());
-                  host.next();
-              });
+    measure (state,
+             [&] (float* out)
+             {
+                 sequencer.updateContext (host.context, host.transport);
+                 sequencer.process (pulses.data(), depth.data(), randomness.data(), out, blockFrames, 0);
+                 host.next();
+             });
 }
-BENCHMARK (BM_CurveSequencer)->Arg (0)->Arg (1);
+BENCHMARK_CAPTURE (CurveSequencer_process, synced_pulses_smoothing, false);
+BENCHMARK_CAPTURE (CurveSequencer_process, free_running, true);
