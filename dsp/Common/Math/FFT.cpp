@@ -7,6 +7,30 @@
 #include <new>
 #include <utility>
 
+// The butterflies of a group write to streams at offsets the compiler cannot prove apart; telling it
+// that the iterations are independent lets it vectorise them.
+#if defined(__clang__)
+#define INDEPENDENT_ITERATIONS _Pragma ("clang loop vectorize(assume_safety)")
+#elif defined(__GNUC__)
+#define INDEPENDENT_ITERATIONS _Pragma ("GCC ivdep")
+#else
+#define INDEPENDENT_ITERATIONS
+#endif
+
+// On x86-64 Linux the passes are compiled twice, for the baseline and for AVX2 with FMA, and the loader
+// picks the clone the processor runs (most of the gap to vendor FFTs is vector width); the kernels they
+// call are inlined into each clone.
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#define VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+#else
+#define VECTOR_CLONES
+#endif
+#if defined(__GNUC__) || defined(__clang__)
+#define KERNEL inline __attribute__ ((always_inline))
+#else
+#define KERNEL inline
+#endif
+
 namespace
 {
 bool isPowerOfTwo (int n)
@@ -29,13 +53,27 @@ template <typename Float> Float* levelTable (int S, int nw, Float* w)
     return w + nw - S / 2;
 }
 
-/** Stages of the complex transform of N points: radix 4 while four or more points remain, then one
-    radix-2 stage when log2 N is odd. */
-int stageCount (int N)
+/** The stages that follow the first radix-4 stage of a complex transform of N >= 4 points: radix 8 as
+    far as the remaining log2 N - 2 bits allow, radix 4 for a remainder of 2 bits (twice for a remainder
+    of 1), and radix 2 alone when a single bit remains. Radix 8 needs fewer passes over the data. */
+struct StagePlan
 {
-    const int bits = log2Of (N);
-    return bits / 2 + bits % 2;
-}
+    int radix4 = 0, radix8 = 0, radix2 = 0;
+
+    explicit StagePlan (int N)
+    {
+        const int remaining = log2Of (N) - 2;
+        if (remaining == 1)
+            radix2 = 1;
+        else if (remaining % 3 == 1)
+            radix4 = 2;
+        else if (remaining % 3 == 2)
+            radix4 = 1;
+        radix8 = (remaining - 2 * radix4 - radix2) / 3;
+    }
+
+    int count() const { return 1 + radix4 + radix8 + radix2; }
+};
 
 /** One radix-4 butterfly on the split values a, b, c, d (exponent +2πi): returns the four outputs, the
     last three multiplied by the twiddles w1, w2, w3. */
@@ -44,7 +82,7 @@ struct Radix4Out
     float r0, i0, r1, i1, r2, i2, r3, i3;
 };
 
-inline Radix4Out radix4 (float ar, float ai, float br, float bi, float cr, float ci, float dr, float di, float w1r,
+KERNEL Radix4Out radix4 (float ar, float ai, float br, float bi, float cr, float ci, float dr, float di, float w1r,
                          float w1i, float w2r, float w2i, float w3r, float w3i)
 {
     const float t0r = ar + cr, t0i = ai + ci;
@@ -70,7 +108,7 @@ inline Radix4Out radix4 (float ar, float ai, float br, float bi, float cr, float
 // The kernels below take each stream as a restrict parameter: GCC honours restrict only there, and
 // without it the stages would not vectorise.
 
-inline void storeRadix4 (float* yr, float* yi, const Radix4Out& y)
+KERNEL void storeRadix4 (float* yr, float* yi, const Radix4Out& y)
 {
     yr[0] = y.r0;
     yi[0] = y.i0;
@@ -87,8 +125,8 @@ inline void storeRadix4 (float* yr, float* yi, const Radix4Out& y)
     w^p comes from the quarter-wave table of size N (cos at p, sin at N/4 - p), its square and cube are
     computed. */
 template <int sourceStride>
-void firstRadix4Stage (int N, const float* __restrict sourceRe, const float* __restrict sourceIm, float* __restrict yr,
-                       float* __restrict yi, const float* __restrict table)
+KERNEL void firstRadix4Stage (int N, const float* __restrict sourceRe, const float* __restrict sourceIm,
+                              float* __restrict yr, float* __restrict yi, const float* __restrict table)
 {
     const int m = N / 4;
     const std::ptrdiff_t ms = sourceStride * m;
@@ -112,7 +150,7 @@ void firstRadix4Stage (int N, const float* __restrict sourceRe, const float* __r
     each output in its own stream. A positive fixedS makes the group length a constant, so that short
     groups become straight vector code. */
 template <int fixedS>
-inline void radix4Group (int s, std::ptrdiff_t ms, const float* __restrict xr, const float* __restrict xi,
+KERNEL void radix4Group (int s, std::ptrdiff_t ms, const float* __restrict xr, const float* __restrict xi,
                          float* __restrict y0r, float* __restrict y0i, float* __restrict y1r, float* __restrict y1i,
                          float* __restrict y2r, float* __restrict y2i, float* __restrict y3r, float* __restrict y3i,
                          float w1r, float w1i, float w2r, float w2i, float w3r, float w3i)
@@ -136,7 +174,7 @@ inline void radix4Group (int s, std::ptrdiff_t ms, const float* __restrict xr, c
 /** A radix-4 stage of stride s >= 4 (fixedS when positive) over sub-transforms of L = N/s points:
     vectorised over the s butterflies of each group, whose twiddles are scalars. */
 template <int fixedS>
-void laterRadix4Stage (int N, int s, const float* xr, const float* xi, float* yr, float* yi, const float* table)
+KERNEL void laterRadix4Stage (int N, int s, const float* xr, const float* xi, float* yr, float* yi, const float* table)
 {
     if (fixedS > 0)
         s = fixedS;
@@ -155,9 +193,142 @@ void laterRadix4Stage (int N, int s, const float* xr, const float* xi, float* yr
     }
 }
 
+/** The eight-point DFT with exponent +2πi/8 of the split values a: Y[k] = Σ a[t] exp (2πitk/8). */
+struct Radix8Out
+{
+    float r[8], i[8];
+};
+
+KERNEL void dft4 (float a0r, float a0i, float a1r, float a1i, float a2r, float a2i, float a3r, float a3i, float* yr,
+                  float* yi, int stride)
+{
+    const float t0r = a0r + a2r, t0i = a0i + a2i, t1r = a0r - a2r, t1i = a0i - a2i;
+    const float t2r = a1r + a3r, t2i = a1i + a3i, t3r = a3i - a1i, t3i = a1r - a3r;
+    yr[0] = t0r + t2r;
+    yi[0] = t0i + t2i;
+    yr[stride] = t1r + t3r;
+    yi[stride] = t1i + t3i;
+    yr[2 * stride] = t0r - t2r;
+    yi[2 * stride] = t0i - t2i;
+    yr[3 * stride] = t1r - t3r;
+    yi[3 * stride] = t1i - t3i;
+}
+
+KERNEL Radix8Out dft8 (const float* ar, const float* ai)
+{
+    const float h = 0.70710678118654752f; // cos (π/4)
+    float ur[4], ui[4], vr[4], vi[4];
+    for (int t = 0; t < 4; ++t)
+    {
+        ur[t] = ar[t] + ar[t + 4];
+        ui[t] = ai[t] + ai[t + 4];
+        vr[t] = ar[t] - ar[t + 4];
+        vi[t] = ai[t] - ai[t + 4];
+    }
+    // The differences turned by exp (2πit/8) give the odd outputs, the sums the even ones.
+    const float v1r = h * (vr[1] - vi[1]), v1i = h * (vr[1] + vi[1]);
+    const float v2r = -vi[2], v2i = vr[2];
+    const float v3r = -h * (vr[3] + vi[3]), v3i = h * (vr[3] - vi[3]);
+    Radix8Out y;
+    dft4 (ur[0], ui[0], ur[1], ui[1], ur[2], ui[2], ur[3], ui[3], y.r, y.i, 2);
+    dft4 (vr[0], vi[0], v1r, v1i, v2r, v2i, v3r, v3i, y.r + 1, y.i + 1, 2);
+    return y;
+}
+
+/** One radix-8 group of a later stage: s butterflies sharing the twiddles w^k (k = 1..7 in wr, wi),
+    inputs ms apart, output k at yr/yi + k·s. A positive fixedS makes the group length a constant. */
+template <int fixedS>
+KERNEL void radix8Group (int s, std::ptrdiff_t ms, const float* __restrict xr, const float* __restrict xi,
+                         float* __restrict yr, float* __restrict yi, const float* wr, const float* wi)
+{
+    const int count = fixedS > 0 ? fixedS : s;
+    const std::ptrdiff_t stride = count;
+    float twr[8], twi[8];
+    for (int k = 0; k < 8; ++k)
+    {
+        twr[k] = wr[k];
+        twi[k] = wi[k];
+    }
+    INDEPENDENT_ITERATIONS
+    for (int q = 0; q < count; ++q)
+    {
+        float ar[8], ai[8];
+        for (int t = 0; t < 8; ++t)
+        {
+            ar[t] = xr[q + t * ms];
+            ai[t] = xi[q + t * ms];
+        }
+        const auto y = dft8 (ar, ai);
+        yr[q] = y.r[0];
+        yi[q] = y.i[0];
+        for (int k = 1; k < 8; ++k)
+        {
+            yr[q + k * stride] = twr[k] * y.r[k] - twi[k] * y.i[k];
+            yi[q + k * stride] = twr[k] * y.i[k] + twi[k] * y.r[k];
+        }
+    }
+}
+
+/** A radix-8 stage of stride s >= 4 (fixedS when positive) over sub-transforms of L = N/s points. */
+template <int fixedS>
+KERNEL void laterRadix8Stage (int N, int s, const float* xr, const float* xi, float* yr, float* yi, const float* table)
+{
+    if (fixedS > 0)
+        s = fixedS;
+    const int L = N / s;
+    const int m = L / 8;
+    const std::ptrdiff_t ms = static_cast<std::ptrdiff_t> (m) * s;
+    // w = exp (2πi/L): the quarter-wave table of size L has L/4 = 2m entries.
+    for (int p = 0; p < m; ++p)
+    {
+        float wr[8], wi[8];
+        wr[0] = 1.0f;
+        wi[0] = 0.0f;
+        wr[1] = p == 0 ? 1.0f : table[p];
+        wi[1] = p == 0 ? 0.0f : table[2 * m - p];
+        for (int k = 2; k < 8; ++k)
+        {
+            wr[k] = wr[k - 1] * wr[1] - wi[k - 1] * wi[1];
+            wi[k] = wr[k - 1] * wi[1] + wi[k - 1] * wr[1];
+        }
+        radix8Group<fixedS> (s, ms, xr + s * p, xi + s * p, yr + 8 * s * p, yi + 8 * s * p, wr, wi);
+    }
+}
+
+// The stages as the transform calls them (plain functions: clones cannot be templates).
+
+VECTOR_CLONES void firstStageFromInterleaved (int N, const float* source, float* yr, float* yi, const float* table)
+{
+    firstRadix4Stage<2> (N, source, source + 1, yr, yi, table);
+}
+
+VECTOR_CLONES void firstStageFromSplit (int N, const float* source, float* yr, float* yi, const float* table)
+{
+    firstRadix4Stage<1> (N, source, source + N, yr, yi, table);
+}
+
+VECTOR_CLONES void radix4Stage (int N, int s, const float* xr, const float* xi, float* yr, float* yi,
+                                const float* table)
+{
+    if (s == 4)
+        laterRadix4Stage<4> (N, s, xr, xi, yr, yi, table);
+    else
+        laterRadix4Stage<0> (N, s, xr, xi, yr, yi, table);
+}
+
+VECTOR_CLONES void radix8Stage (int N, int s, const float* xr, const float* xi, float* yr, float* yi,
+                                const float* table)
+{
+    if (s == 4)
+        laterRadix8Stage<4> (N, s, xr, xi, yr, yi, table);
+    else
+        laterRadix8Stage<0> (N, s, xr, xi, yr, yi, table);
+}
+
 /** The last stage when log2 N is odd: radix 2 over two halves, no twiddles. */
-void lastRadix2Stage (int s, const float* __restrict xr, const float* __restrict xi, float* __restrict y0r,
-                      float* __restrict y0i, float* __restrict y1r, float* __restrict y1i)
+VECTOR_CLONES void lastRadix2Stage (int s, const float* __restrict xr, const float* __restrict xi,
+                                    float* __restrict y0r, float* __restrict y0i, float* __restrict y1r,
+                                    float* __restrict y1i)
 {
     for (int q = 0; q < s; ++q)
     {
@@ -177,7 +348,7 @@ struct BinPair
     float lowRe, lowIm, highRe, highIm;
 };
 
-inline BinPair realPassPair (float c, float s, float ar, float ai, float br, float bi)
+KERNEL BinPair realPassPair (float c, float s, float ar, float ai, float br, float bi)
 {
     const float er = ar + br, ei = ai - bi;
     const float dr = ar - br, di = ai + bi;
@@ -189,9 +360,10 @@ inline BinPair realPassPair (float c, float s, float ar, float ai, float br, flo
 // the high streams start h bins before their pair, so that no two streams share a base pointer.
 
 /** Real pass into the Mayer layout: R[k] at k, I[k] at n - k. */
-void realPassMayer (int h, const float* __restrict zrLow, const float* __restrict zrHigh, const float* __restrict ziLow,
-                    const float* __restrict ziHigh, const float* __restrict table, float* __restrict reLow,
-                    float* __restrict reHigh, float* __restrict imOfLow, float* __restrict imOfHigh)
+VECTOR_CLONES void realPassMayer (int h, const float* __restrict zrLow, const float* __restrict zrHigh,
+                                  const float* __restrict ziLow, const float* __restrict ziHigh,
+                                  const float* __restrict table, float* __restrict reLow, float* __restrict reHigh,
+                                  float* __restrict imOfLow, float* __restrict imOfHigh)
 {
     for (int k = 1; k < h; ++k)
     {
@@ -205,8 +377,9 @@ void realPassMayer (int h, const float* __restrict zrLow, const float* __restric
 
 /** Real pass into the Mayer layout in place, from the split Z held in the same buffer: every stream is
     read and written at the same positions. */
-void realPassMayerInPlace (int h, float* __restrict reLow, float* __restrict reHigh, float* __restrict imLow,
-                           float* __restrict imHigh, const float* __restrict table)
+VECTOR_CLONES void realPassMayerInPlace (int h, float* __restrict reLow, float* __restrict reHigh,
+                                         float* __restrict imLow, float* __restrict imHigh,
+                                         const float* __restrict table)
 {
     for (int k = 1; k < h; ++k)
     {
@@ -219,9 +392,9 @@ void realPassMayerInPlace (int h, float* __restrict reLow, float* __restrict reH
 }
 
 /** Real pass into the package's layout: R[k], I[k] interleaved at 2k. */
-void realPassInterleaved (int h, const float* __restrict zrLow, const float* __restrict zrHigh,
-                          const float* __restrict ziLow, const float* __restrict ziHigh, const float* __restrict table,
-                          float* __restrict low, float* __restrict high)
+VECTOR_CLONES void realPassInterleaved (int h, const float* __restrict zrLow, const float* __restrict zrHigh,
+                                        const float* __restrict ziLow, const float* __restrict ziHigh,
+                                        const float* __restrict table, float* __restrict low, float* __restrict high)
 {
     for (int k = 1; k < h; ++k)
     {
@@ -236,9 +409,9 @@ void realPassInterleaved (int h, const float* __restrict zrLow, const float* __r
 /** Inverse of realPassInterleaved() for the bin pairs, written conjugated (so that the forward complex
     transform computes the inverse one): Z[k] = E + iO and Z[N - k] = conj E + i conj O with
     E = (X[k] + conj X[N - k]) / 2, O = exp (-2πik/n) (X[k] - conj X[N - k]) / 2. */
-void inverseRealPass (int h, const float* __restrict low, const float* __restrict high, const float* __restrict table,
-                      float* __restrict zrLow, float* __restrict zrHigh, float* __restrict ziLow,
-                      float* __restrict ziHigh)
+VECTOR_CLONES void inverseRealPass (int h, const float* __restrict low, const float* __restrict high,
+                                    const float* __restrict table, float* __restrict zrLow, float* __restrict zrHigh,
+                                    float* __restrict ziLow, float* __restrict ziHigh)
 {
     for (int k = 1; k < h; ++k)
     {
@@ -340,23 +513,26 @@ float* FFT::cftfsub (int N, const float* source, bool interleavedSource, float* 
     float* x = first;
     float* y = second;
     if (interleavedSource)
-        firstRadix4Stage<2> (N, source, source + 1, x, x + N, levelTable (N, nw, w));
+        firstStageFromInterleaved (N, source, x, x + N, levelTable (N, nw, w));
     else
-        firstRadix4Stage<1> (N, source, source + N, x, x + N, levelTable (N, nw, w));
+        firstStageFromSplit (N, source, x, x + N, levelTable (N, nw, w));
 
+    StagePlan plan (N);
     int s = 4;
-    for (; s * 4 <= N; s *= 4)
+    for (; plan.radix8 > 0; --plan.radix8, s *= 8)
     {
-        if (s == 4)
-            laterRadix4Stage<4> (N, s, x, x + N, y, y + N, levelTable (N / s, nw, w));
-        else
-            laterRadix4Stage<0> (N, s, x, x + N, y, y + N, levelTable (N / s, nw, w));
+        radix8Stage (N, s, x, x + N, y, y + N, levelTable (N / s, nw, w));
         std::swap (x, y);
     }
-    if (s < N)
+    for (; plan.radix4 > 0; --plan.radix4, s *= 4)
+    {
+        radix4Stage (N, s, x, x + N, y, y + N, levelTable (N / s, nw, w));
+        std::swap (x, y);
+    }
+    if (plan.radix2 > 0)
     {
         lastRadix2Stage (N / 2, x, x + N, y, y + N, y + N / 2, y + N + N / 2);
-        x = y;
+        std::swap (x, y);
     }
     return x;
 }
@@ -425,7 +601,7 @@ const float* FFT::forwardComplex (int n, float* source, const int* ip, const flo
     const int N = n / 2;
     float* first = work;
     float* second = source;
-    if (stageCount (N) % 2 == 0)
+    if (StagePlan (N).count() % 2 == 0)
     {
         std::memcpy (work, source, sizeof (float) * static_cast<size_t> (n));
         first = second;
