@@ -26,38 +26,32 @@ std::vector<float> noise (size_t n)
 }
 
 // Ours transforms in place, so every iteration first restores the input: that copy is counted in our time.
-void MayerRealFFT_ours (benchmark::State& state)
+template <typename Transform> void inPlaceTransform (benchmark::State& state, Transform transform)
 {
     const int n = static_cast<int> (state.range (0));
     FFT fft;
     fft.ooura_init (n);
     const auto input = noise (static_cast<size_t> (n));
     std::vector<float> data (input);
-    fft.mayer_realfft (n, data.data());
+    transform (fft, n, data.data());
     for (auto _ : state)
     {
         std::memcpy (data.data(), input.data(), sizeof (float) * input.size());
-        fft.mayer_realfft (n, data.data());
+        transform (fft, n, data.data());
         benchmark::DoNotOptimize (data.data());
         benchmark::ClobberMemory();
     }
 }
 
+void MayerRealFFT_ours (benchmark::State& state)
+{
+    inPlaceTransform (state, [] (FFT& fft, int n, float* data) { fft.mayer_realfft (n, data); });
+}
+
 void Rdft_ours (benchmark::State& state)
 {
-    const int n = static_cast<int> (state.range (0));
-    FFT fft;
-    fft.ooura_init (n);
-    const auto input = noise (static_cast<size_t> (n));
-    std::vector<float> data (input);
-    fft.rdft (n, 1, data.data(), fft.bitReversalWork, fft.trigTable);
-    for (auto _ : state)
-    {
-        std::memcpy (data.data(), input.data(), sizeof (float) * input.size());
-        fft.rdft (n, 1, data.data(), fft.bitReversalWork, fft.trigTable);
-        benchmark::DoNotOptimize (data.data());
-        benchmark::ClobberMemory();
-    }
+    inPlaceTransform (state,
+                      [] (FFT& fft, int n, float* data) { fft.rdft (n, 1, data, fft.bitReversalWork, fft.trigTable); });
 }
 
 /** FFTW's out-of-place real-to-complex transform leaves its input as it was: nothing to restore. */

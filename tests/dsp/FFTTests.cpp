@@ -67,10 +67,24 @@ double packageIm (const std::vector<float>& a, size_t k)
     return (k == 0 || k == a.size() / 2) ? 0.0 : a[2 * k + 1];
 }
 
+using BinReader = double (*) (const std::vector<float>&, size_t);
+
 /** Rounding error grows with √n and log2 n; inputs lie in -1..1. Measured: about a quarter of this. */
 double tolerance (int n)
 {
     return 1.0e-7 * std::sqrt (static_cast<double> (n)) * std::log2 (static_cast<double> (n));
+}
+
+::testing::AssertionResult matchesDefinition (const std::vector<float>& result, BinReader re, BinReader im,
+                                              const Spectrum& expected, double tolerance)
+{
+    for (size_t k = 0; k < expected.re.size(); ++k)
+        if (std::abs (re (result, k) - expected.re[k]) > tolerance ||
+            std::abs (im (result, k) - expected.im[k]) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "bin " << k << " is (" << re (result, k) << ", " << im (result, k) << "), the definition gives ("
+                   << expected.re[k] << ", " << expected.im[k] << ")";
+    return ::testing::AssertionSuccess();
 }
 
 const std::vector<int> allSizes{64, 128, 256, 512, 1024, 2048, 4096, 8192};
@@ -119,14 +133,9 @@ TEST (FFT, MayerLayoutAgreesWithTheDefinitionAtEverySize)
     {
         const int n = *it;
         const auto x = randomSignal (n, 1000u + static_cast<unsigned> (n));
-        const auto expected = naiveDft (x);
         auto data = x;
         fft.mayer_realfft (n, data.data());
-        for (size_t k = 0; k <= static_cast<size_t> (n / 2); ++k)
-        {
-            ASSERT_NEAR (mayerRe (data, k), expected.re[k], tolerance (n)) << "n " << n << ", bin " << k;
-            ASSERT_NEAR (mayerIm (data, k), expected.im[k], tolerance (n)) << "n " << n << ", bin " << k;
-        }
+        EXPECT_TRUE (matchesDefinition (data, mayerRe, mayerIm, naiveDft (x), tolerance (n))) << "n " << n;
     }
 }
 
@@ -140,14 +149,9 @@ TEST (FFT, PackageLayoutAgreesWithTheDefinitionWithTablesGrownOnTheWay)
     for (int n : {8, 16, 32, 64, 128, 1024, 512, 4096, 8192, 2048})
     {
         const auto x = randomSignal (n, 2000u + static_cast<unsigned> (n));
-        const auto expected = naiveDft (x);
         auto a = x;
         fft.rdft (n, 1, a.data(), ip.data(), w.data());
-        for (size_t k = 0; k <= static_cast<size_t> (n / 2); ++k)
-        {
-            ASSERT_NEAR (packageRe (a, k), expected.re[k], tolerance (n)) << "n " << n << ", bin " << k;
-            ASSERT_NEAR (packageIm (a, k), expected.im[k], tolerance (n)) << "n " << n << ", bin " << k;
-        }
+        EXPECT_TRUE (matchesDefinition (a, packageRe, packageIm, naiveDft (x), tolerance (n))) << "n " << n;
     }
 }
 
