@@ -8,11 +8,12 @@
     when ip says they are missing or too small. mayer_realfft() rearranges rdft()'s output into the
     layout of the Mayer real FFT, as Pure Data's binding of that package (d_fft_fftsg.c) does.
 
-    The computation is our own: a complex FFT of n/2 points in Stockham autosort form (radix 4, one
-    radix-2 stage when log2 (n/2) is odd), kept in split real/imaginary arrays so that every stage is a
-    unit-stride loop the compiler vectorises, ping-ponging between the caller's buffer and one work
-    buffer of n floats; it needs no bit reversal. The real transform is recovered from it with one
-    twiddled pass over the bin pairs k, n/2 - k.
+    The computation is our own: a complex FFT of n/2 points in Stockham autosort form (a radix-4 first
+    stage, then radix 8 where the size allows and radix 4 or 2 for the rest), kept in split real and
+    imaginary arrays so that every stage is a unit-stride loop the compiler vectorises, ping-ponging
+    between the caller's buffer and one work buffer of n floats; it needs no bit reversal. The real
+    transform is recovered from it with one twiddled pass over the bin pairs k, n/2 - k. On x86-64
+    Linux the passes also come compiled for AVX2 with FMA, chosen at load time.
 
     Tables: w holds quarter-wave cosine tables cos (2πp/S), p < S/4, one for each power of two S from
     the prepared size down (sin (2πp/S) is the same table read backwards), so that a table built for a

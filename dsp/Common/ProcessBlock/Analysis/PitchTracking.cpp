@@ -123,6 +123,12 @@ void PitchTracking::sigmund_remask (int bestIndex, float powerMask, float maxPow
 void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* peakList, int* found, float* framePower,
                                  float highest, float rate)
 {
+    *found = 0;
+    *framePower = 0.0f;
+    if (! isValidFrameLength (static_cast<unsigned long> (std::max (n, 0))))
+        return;
+    maxPeakCount = std::min (maxPeakCount, static_cast<int> (maxPeaks));
+
     const float oneOverN = 1.0f / static_cast<float> (n);
     const float frequencyPerBin = 0.5f * rate * oneOverN;
     int maxBin = 0;
@@ -220,6 +226,7 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
 void PitchTracking::sigmund_tweak (int n, const float* re, const float* im, int found, peak* peakList,
                                    float frequencyPerBin)
 {
+    found = std::min (found, static_cast<int> (maxPeaks));
     if (found < 1)
         return;
 

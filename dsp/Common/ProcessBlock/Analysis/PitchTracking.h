@@ -56,10 +56,11 @@ public:
     float pitch = 0.0f;
     ParameterRamper pitchRamper{0.0f};
 
-    /** Zero-pads the frame of n samples to 2n, transforms it and picks up to maxPeaks peaks below the
-        highest frequency; *power receives the frame's power. */
-    void getRawPeaks (int n, float* frame, int maxPeaks, peak* peaks, int* found, float* power, float highestFrequency,
-                      float sampleRate);
+    /** Zero-pads the frame of n samples to 2n, transforms it and picks up to maxPeakCount (at most 20) peaks
+        below the highest frequency; *power receives the frame's power. A frame length the tracker cannot
+        analyse finds no peaks. */
+    void getRawPeaks (int n, float* frame, int maxPeakCount, peak* peaks, int* found, float* power,
+                      float highestFrequency, float sampleRate);
 
     /** Raises the mask within 50 bins of the peak found at bestIndex, past the last searched bin too
         (the mask holds maxFrameLength + 50 values). */
