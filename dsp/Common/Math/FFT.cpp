@@ -391,24 +391,20 @@ VECTOR_CLONES void realPassMayerInPlace (int h, float* __restrict reLow, float* 
     }
 }
 
-/** Real pass into the package's layout: R[k], I[k] interleaved at 2k. */
-VECTOR_CLONES void realPassInterleaved (int h, const float* __restrict zrLow, const float* __restrict zrHigh,
-                                        const float* __restrict ziLow, const float* __restrict ziHigh,
-                                        const float* __restrict table, float* __restrict low, float* __restrict high)
+/** The package's layout from the Mayer one: R[k], I[k] interleaved at 2k (R[n/2] at 1). */
+VECTOR_CLONES void mayerToPackageLayout (int N, const float* __restrict re, const float* __restrict imFromTop,
+                                         float* __restrict a)
 {
-    for (int k = 1; k < h; ++k)
+    for (int k = 1; k < N; ++k)
     {
-        const auto x = realPassPair (table[k], table[h - k], zrLow[k], ziLow[k], zrHigh[h - k], ziHigh[h - k]);
-        low[2 * k] = x.lowRe;
-        low[2 * k + 1] = x.lowIm;
-        high[2 * (h - k)] = x.highRe;
-        high[2 * (h - k) + 1] = x.highIm;
+        a[2 * k] = re[k];
+        a[2 * k + 1] = imFromTop[N - k];
     }
 }
 
-/** Inverse of realPassInterleaved() for the bin pairs, written conjugated (so that the forward complex
-    transform computes the inverse one): Z[k] = E + iO and Z[N - k] = conj E + i conj O with
-    E = (X[k] + conj X[N - k]) / 2, O = exp (-2πik/n) (X[k] - conj X[N - k]) / 2. */
+/** Inverse of the real pass for the bin pairs, from the package's layout, written conjugated (so that the forward
+   complex transform computes the inverse one): Z[k] = E + iO and Z[N - k] = conj E + i conj O with E = (X[k] + conj X[N
+   - k]) / 2, O = exp (-2πik/n) (X[k] - conj X[N - k]) / 2. */
 VECTOR_CLONES void inverseRealPass (int h, const float* __restrict low, const float* __restrict high,
                                     const float* __restrict table, float* __restrict zrLow, float* __restrict zrHigh,
                                     float* __restrict ziLow, float* __restrict ziHigh)
@@ -552,17 +548,13 @@ void FFT::rftfsub_mayer (int n, const float* z, float* out, const float* table)
     out[n - h] = zhi;
 }
 
-void FFT::rftfsub (int n, const float* z, float* out, const float* table)
+void FFT::rftfsub (int n, float* z, float* out, const float* table)
 {
     const int N = n / 2;
-    const int h = N / 2;
-    const float* zr = z;
-    const float* zi = z + N;
-    realPassInterleaved (h, zr, zr + N - h, zi, zi + N - h, table, out, out + n - 2 * h);
-    out[0] = zr[0] + zi[0];
-    out[1] = zr[0] - zi[0];
-    out[2 * h] = zr[h];
-    out[2 * h + 1] = zi[h];
+    rftfsub_mayer (n, z, z, table);
+    out[0] = z[0];
+    out[1] = z[N];
+    mayerToPackageLayout (N, z, z + N, out);
 }
 
 void FFT::rftbsub (int n, const float* a, float* z, const float* table)
@@ -595,7 +587,7 @@ void FFT::prepareTables (int n, int* ip, float* w)
         makect (n / 4, ip, w + nw);
 }
 
-const float* FFT::forwardComplex (int n, float* source, const int* ip, const float* w)
+float* FFT::forwardComplex (int n, float* source, const int* ip, const float* w)
 {
     // The result must end in the work buffer: the real pass then reads it while writing the output.
     const int N = n / 2;
@@ -621,7 +613,7 @@ void FFT::rdft (int n, int sign, float* a, int* ip, float* w)
     const float* postTable = cosineTable (n, ip, w);
     if (sign >= 0)
     {
-        const float* z = forwardComplex (n, a, ip, w);
+        float* z = forwardComplex (n, a, ip, w);
         rftfsub (n, z, a, postTable);
     }
     else

@@ -76,7 +76,7 @@ private:
 
     /** Forward complex transform of the n/2 points held interleaved in source; source is the second
         buffer of the ping-pong, and the split result always ends in the work buffer. */
-    const float* forwardComplex (int n, float* source, const int* ip, const float* w);
+    float* forwardComplex (int n, float* source, const int* ip, const float* w);
 
     /** Complex FFT of N >= 4 points with exponent +2πi/N: reads the source (interleaved or split),
         then ping-pongs between first and second; returns the buffer that holds the result in split form
@@ -89,8 +89,9 @@ private:
 
     /** Real post-processing of the split complex result z into the Mayer layout (out may be z). */
     static void rftfsub_mayer (int n, const float* z, float* out, const float* table);
-    /** Real post-processing of the split complex result z into the package's interleaved layout. */
-    static void rftfsub (int n, const float* z, float* out, const float* table);
+    /** Real post-processing of the split complex result z into the package's interleaved layout (out
+        must not be z, which is overwritten). */
+    static void rftfsub (int n, float* z, float* out, const float* table);
     /** Inverse of rftfsub(): from the package's layout to the conjugated split spectrum of the half-size
         complex transform. */
     static void rftbsub (int n, const float* a, float* z, const float* table);
