@@ -33,6 +33,8 @@
 
 namespace
 {
+constexpr double pi = 3.14159265358979323846;
+
 bool isPowerOfTwo (int n)
 {
     return n > 0 && (n & (n - 1)) == 0;
@@ -473,7 +475,7 @@ void FFT::makewt (int nw, int* ip, float* w)
     if (top < 4)
         return;
     float* topTable = w;
-    const double step = 2.0 * M_PI / top;
+    const double step = 2.0 * pi / top;
     for (int p = 0; p < top / 4; ++p)
         topTable[p] = static_cast<float> (std::cos (step * p));
     // Each smaller size's table is every other entry of the one above.
@@ -489,7 +491,7 @@ void FFT::makewt (int nw, int* ip, float* w)
 void FFT::makect (int nc, int* ip, float* c)
 {
     ip[1] = nc;
-    const double step = 2.0 * M_PI / (4.0 * nc);
+    const double step = 2.0 * pi / (4.0 * nc);
     for (int p = 0; p < nc; ++p)
         c[p] = static_cast<float> (std::cos (step * p));
 }
@@ -513,6 +515,7 @@ float* FFT::cftfsub (int N, const float* source, bool interleavedSource, float* 
     else
         firstStageFromSplit (N, source, x, x + N, levelTable (N, nw, w));
 
+    // Radix 8 first: at the shortest groups (s = 4) a radix-4 stage measured slower than a radix-8 one.
     StagePlan plan (N);
     int s = 4;
     for (; plan.radix8 > 0; --plan.radix8, s *= 8)

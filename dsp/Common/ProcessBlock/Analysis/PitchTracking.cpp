@@ -413,7 +413,8 @@ void PitchTracking::sigmund_getpitch (int found, peak* peakList, float* frequenc
 
 void PitchTracking::estimate (float* frame, unsigned long frames)
 {
-    if (! isValidFrameLength (frames))
+    // An FFT left unprepared by a failed set-up would allocate here: no pitch instead.
+    if (! isValidFrameLength (frames) || static_cast<unsigned long> (fft.preparedSize) < 2 * frames)
     {
         pitch = noPitch;
         return;
