@@ -484,6 +484,9 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
 
 void PluginProcessor::timerCallback()
 {
+    // Should a host prepare the processor off the message thread, the re-sort left pending there happens here.
+    presetManager->sortPresets();
+
     for (const auto& [name, value] : pendingParameterValues)
     {
         auto* parameter = treeState.getParameter (name);
