@@ -589,7 +589,8 @@ void SignalProcessing::biquad (const float* in, const float* coefficients, float
     for (unsigned long k = 0; k < n; ++k)
     {
         const float x = in[k];
-        const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        // The previous output enters last, so that only one multiply and one subtraction wait for it.
+        const float y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
         x2 = x1;
         x1 = x;
         y2 = y1;
