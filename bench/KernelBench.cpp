@@ -158,6 +158,10 @@ static void BM_Kernel (benchmark::State& state)
         host.block (frames);
 
     using Clock = std::chrono::steady_clock;
+    const double audioSeconds = static_cast<double> (frames) / rate;
+    // Block times in steps of 0.1 % of the budget (the last bin takes everything beyond), for a percentile
+    // that leaves out the rare block the operating system interrupted.
+    std::vector<std::int64_t> histogram (1001, 0);
     double worst = 0.0, total = 0.0;
     std::int64_t blocks = 0;
     allocationCount = 0;
@@ -170,13 +174,19 @@ static void BM_Kernel (benchmark::State& state)
         worst = std::max (worst, seconds);
         total += seconds;
         ++blocks;
+        ++histogram[static_cast<std::size_t> (std::min (seconds / audioSeconds * 1000.0, 1000.0))];
     }
     countingAllocations = false;
 
-    const double audioSeconds = static_cast<double> (frames) / rate;
+    std::int64_t seen = 0;
+    std::size_t bin = 0;
+    while (bin < histogram.size() && (seen += histogram[bin]) * 1000 < blocks * 999)
+        ++bin;
+
     state.counters["ns_per_sample"] = total * 1e9 / (static_cast<double> (blocks) * static_cast<double> (frames));
     state.counters["realtime_factor"] = static_cast<double> (blocks) * audioSeconds / total;
     state.counters["worst_block_of_budget"] = worst / audioSeconds;
+    state.counters["p999_block_of_budget"] = static_cast<double> (bin + 1) / 1000.0;
     state.counters["allocations"] = static_cast<double> (allocationCount.load());
     state.SetLabel (std::string ("algorithm ") + std::to_string (algorithm) +
                     (modulated ? ", 8 slots routed" : ", defaults"));
