@@ -19,8 +19,10 @@
 
 // On x86-64 Linux the passes are compiled twice, for the baseline and for AVX2 with FMA, and the loader
 // picks the clone the processor runs (most of the gap to vendor FFTs is vector width); the kernels they
-// call are inlined into each clone.
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+// call are inlined into each clone. Not under ThreadSanitizer, whose instrumented resolvers run before its
+// runtime is set up and crash the program at load.
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__)) &&                          \
+    ! defined(__SANITIZE_THREAD__)
 #define VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
 #else
 #define VECTOR_CLONES
