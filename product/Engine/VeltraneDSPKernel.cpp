@@ -377,6 +377,10 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
     FilterDSPKernel::process (frames, offset, bus);
     parameters->checkOutBuffers (frames, parameterBuffers.get());
     applySettings();
+    // Two threads that change Algorithm and Intensity at once could leave a stale figure: the block's settings
+    // have the last word.
+    const int blockLatency = latencyFor (algorithm, intensity);
+    latency.store (blockLatency);
 
     selectSource (frames, offset);
     runSequencer (frames, offset);
@@ -394,7 +398,6 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
     BufferList* outputs = busOutputs.empty() ? nullptr : busOutputs[0];
     if (inputs != nullptr && outputs != nullptr)
     {
-        const int blockLatency = latencyFor (algorithm, intensity);
         // The wet fraction; the mixer clips it to 0..1.
         SignalProcessing::mul_s (P (id::EffectDryWet), 0.01f, mixBuffer.data(), frames);
         blockOutputGain = gainInput (P (id::OutputGain), frames);

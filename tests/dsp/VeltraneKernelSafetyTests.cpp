@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -215,6 +216,7 @@ TEST (VeltraneKernelSafety, SettingsChangedFromAnotherThreadWhileBlocksRunStayIn
 TEST (VeltraneKernelSafety, RandomAutomationAtHighRatesWithTheLongestDelayStaysFinite)
 {
     const unsigned seed = std::random_device{}();
+    std::printf ("random automation seed %u\n", seed);
     for (const double rate : {96000.0, 192000.0})
         for (int algorithm = 0; algorithm < 3; ++algorithm)
             for (const int channels : {2, 1})
