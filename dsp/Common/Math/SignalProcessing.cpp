@@ -9,6 +9,24 @@
 #include <cstring>
 #include <ctime>
 
+// Results stay the same on every processor: no multiply-add contraction in the wider clones below.
+#pragma GCC optimize("fp-contract=off")
+
+// The element-wise functions are compiled twice on x86-64 Linux, for the baseline and for AVX2, and the loader
+// picks the clone the processor runs: twice the vector width for the same results. Not under ThreadSanitizer,
+// whose instrumented resolvers run before its runtime is set up.
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__)) &&                          \
+    ! defined(__SANITIZE_THREAD__)
+#define VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+#else
+#define VECTOR_CLONES
+#endif
+#if defined(__GNUC__) || defined(__clang__)
+#define ELEMENT inline __attribute__ ((always_inline))
+#else
+#define ELEMENT inline
+#endif
+
 namespace
 {
 // 2^23: from here on every float is already a whole number.
@@ -17,14 +35,14 @@ constexpr float wholeNumberLimit = 8388608.0f;
 // The element functions below choose between results with bit masks instead of branches, so that the
 // loops over them stay free of control flow and the compiler vectorises them.
 
-inline float fromBits (std::uint32_t u) noexcept
+ELEMENT float fromBits (std::uint32_t u) noexcept
 {
     float f;
     std::memcpy (&f, &u, sizeof f);
     return f;
 }
 
-inline std::uint32_t toBits (float f) noexcept
+ELEMENT std::uint32_t toBits (float f) noexcept
 {
     std::uint32_t u;
     std::memcpy (&u, &f, sizeof u);
@@ -32,12 +50,12 @@ inline std::uint32_t toBits (float f) noexcept
 }
 
 /** All ones where the condition holds, else zero. */
-inline std::uint32_t maskOf (bool condition) noexcept
+ELEMENT std::uint32_t maskOf (bool condition) noexcept
 {
     return 0u - static_cast<std::uint32_t> (condition);
 }
 
-inline float select (std::uint32_t mask, float whenSet, float otherwise) noexcept
+ELEMENT float select (std::uint32_t mask, float whenSet, float otherwise) noexcept
 {
     return fromBits ((toBits (whenSet) & mask) | (toBits (otherwise) & ~mask));
 }
@@ -46,14 +64,14 @@ constexpr std::uint32_t signBit = 0x80000000u;
 constexpr std::uint32_t infinityBits = 0x7f800000u;
 constexpr std::uint32_t quietNaNBits = 0x7fc00000u;
 
-inline float truncOne (float x) noexcept
+ELEMENT float truncOne (float x) noexcept
 {
     const std::uint32_t inside = maskOf (std::fabs (x) < wholeNumberLimit); // not a number stays outside
     const float whole = static_cast<float> (static_cast<std::int32_t> (fromBits (toBits (x) & inside)));
     return select (inside, whole, x);
 }
 
-inline float roundOne (float x) noexcept
+ELEMENT float roundOne (float x) noexcept
 {
     // Adding and removing 2^23 rounds to nearest-even in the default rounding mode.
     const float m = std::fabs (x);
@@ -66,7 +84,7 @@ inline float roundOne (float x) noexcept
 constexpr float expHighest = 88.72283905f;  // above: infinity
 constexpr float expLowest = -103.97208405f; // below: zero
 
-inline float expOne (float x) noexcept
+ELEMENT float expOne (float x) noexcept
 {
     const std::uint32_t inside = maskOf (x >= expLowest) & maskOf (x <= expHighest);
     const float c = fromBits (toBits (x) & inside);
@@ -90,7 +108,7 @@ inline float expOne (float x) noexcept
     return select (inside, y, outside);
 }
 
-inline float logOne (float x) noexcept
+ELEMENT float logOne (float x) noexcept
 {
     // Subnormals are scaled by 2^23 first.
     const std::uint32_t tiny = maskOf (x < FLT_MIN);
@@ -124,7 +142,7 @@ inline float logOne (float x) noexcept
 // for |x| up to trigLimit. Beyond it (or for infinity and not a number) the C library computes the block.
 constexpr float trigLimit = 8192.0f;
 
-template <bool cosine> inline float trigOne (float x) noexcept
+template <bool cosine> ELEMENT float trigOne (float x) noexcept
 {
     const float ax = std::fabs (x);
     const auto octant = static_cast<std::uint32_t> ((static_cast<std::int32_t> (ax * 1.27323954473516f) + 1) & ~1);
@@ -147,19 +165,55 @@ template <bool cosine> inline float trigOne (float x) noexcept
     }
 }
 
-template <bool cosine> void trigBlock (const float* a, float* out, unsigned long n)
+/** Whether every value lies where the polynomial sine and cosine hold. */
+bool insideTrigRange (const float* a, unsigned long n)
 {
     int outside = 0;
     for (unsigned long i = 0; i < n; ++i)
         outside |= ! (std::fabs (a[i]) <= trigLimit);
-    if (outside != 0)
-    {
-        for (unsigned long i = 0; i < n; ++i)
-            out[i] = cosine ? std::cos (a[i]) : std::sin (a[i]);
-        return;
-    }
+    return outside == 0;
+}
+
+VECTOR_CLONES void sinBlock (const float* a, float* out, unsigned long n)
+{
     for (unsigned long i = 0; i < n; ++i)
-        out[i] = trigOne<cosine> (a[i]);
+        out[i] = trigOne<false> (a[i]);
+}
+
+VECTOR_CLONES void cosBlock (const float* a, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = trigOne<true> (a[i]);
+}
+
+VECTOR_CLONES void expBlock (const float* a, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = expOne (a[i]);
+}
+
+VECTOR_CLONES void logBlock (const float* a, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = logOne (a[i]);
+}
+
+VECTOR_CLONES void truncBlock (const float* a, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = truncOne (a[i]);
+}
+
+VECTOR_CLONES void fracBlock (float* a, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        a[i] = a[i] - truncOne (a[i]);
+}
+
+VECTOR_CLONES void roundBlock (const float* a, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = roundOne (a[i]);
 }
 } // namespace
 
@@ -261,14 +315,12 @@ void SignalProcessing::div_s (const float* a, float s, float* out, unsigned long
 
 void SignalProcessing::truncToInt (const float* a, float* out, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = truncOne (a[i]);
+    truncBlock (a, out, n);
 }
 
 void SignalProcessing::roundToInt (const float* a, float* out, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = roundOne (a[i]);
+    roundBlock (a, out, n);
 }
 
 void SignalProcessing::squareRoot (const float* a, float* out, unsigned long n)
@@ -320,8 +372,7 @@ void SignalProcessing::ramp (double start, double step, double* out, unsigned lo
 
 void SignalProcessing::frac (float* a, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        a[i] = a[i] - truncOne (a[i]);
+    fracBlock (a, n);
 }
 
 void SignalProcessing::abs (const float* a, float* out, unsigned long n)
@@ -387,12 +438,18 @@ void SignalProcessing::tableRead (const float* a, const float* table, unsigned l
 
 void SignalProcessing::cos (const float* a, float* out, unsigned long n)
 {
-    trigBlock<true> (a, out, n);
+    if (insideTrigRange (a, n))
+        return cosBlock (a, out, n);
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = std::cos (a[i]);
 }
 
 void SignalProcessing::sin (const float* a, float* out, unsigned long n)
 {
-    trigBlock<false> (a, out, n);
+    if (insideTrigRange (a, n))
+        return sinBlock (a, out, n);
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = std::sin (a[i]);
 }
 
 void SignalProcessing::tanh (const float* a, float* out, unsigned long n)
@@ -409,14 +466,12 @@ void SignalProcessing::atan (const float* a, float* out, unsigned long n)
 
 void SignalProcessing::exp (const float* a, float* out, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = expOne (a[i]);
+    expBlock (a, out, n);
 }
 
 void SignalProcessing::log (const float* a, float* out, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = logOne (a[i]);
+    logBlock (a, out, n);
 }
 
 void SignalProcessing::log_ten (const float* a, float* out, unsigned long n)
