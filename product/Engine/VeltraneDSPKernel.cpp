@@ -60,6 +60,21 @@ GainParameters gainInput (float* decibels, unsigned long frames)
     return GainParameters{0.0f, decibels, true};
 }
 
+/** An envelope follower's inputs, every one a block. */
+EnvelopeFollowerParameters followerInputs (float* attack, float* release, float* level, float* gain)
+{
+    EnvelopeFollowerParameters p;
+    p.attackBuffer = attack;
+    p.attackIsBuffer = true;
+    p.releaseBuffer = release;
+    p.releaseIsBuffer = true;
+    p.levelBuffer = level;
+    p.levelIsBuffer = true;
+    p.gainBuffer = gain;
+    p.gainIsBuffer = true;
+    return p;
+}
+
 std::vector<float> workBuffer (float value = 0.0f)
 {
     return std::vector<float> (VeltraneDSPKernel::workBufferSize, value);
@@ -460,16 +475,9 @@ void VeltraneDSPKernel::runEnvelope (unsigned long frames)
     std::memcpy (envelopeBuffer.data(), sourceBuffer.data(), frames * sizeof (float));
     envelopeGain->process (envelopeBuffer.data(), frames, gainInput (P (id::EnvelopeGain), frames));
 
-    EnvelopeFollowerParameters follow;
-    follow.attackBuffer = P (id::EnvelopeAttack);
-    follow.attackIsBuffer = true;
-    follow.releaseBuffer = P (id::EnvelopeRelease);
-    follow.releaseIsBuffer = true;
-    follow.levelBuffer = onesBuffer.data();
-    follow.levelIsBuffer = true;
-    follow.gainBuffer = zeroBuffer.data();
-    follow.gainIsBuffer = true;
-    envelopeFollower->process (envelopeBuffer.data(), envelopeBuffer.data(), frames, 0, follow);
+    envelopeFollower->process (
+        envelopeBuffer.data(), envelopeBuffer.data(), frames, 0,
+        followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer.data(), zeroBuffer.data()));
 
     routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
                     envelopeBuffer.data(), frames);
@@ -562,16 +570,8 @@ void VeltraneDSPKernel::prepareStereoDelays (unsigned long frames)
 
 void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
 {
-    EnvelopeFollowerParameters follow;
-    follow.attackBuffer = P (id::Attack);
-    follow.attackIsBuffer = true;
-    follow.releaseBuffer = P (id::Release);
-    follow.releaseIsBuffer = true;
-    follow.levelBuffer = levelBuffer.data();
-    follow.levelIsBuffer = true;
-    follow.gainBuffer = zeroBuffer.data();
-    follow.gainIsBuffer = true;
-    effectEnvelope->process (sourceBuffer.data(), effectEnvelopeBuffer.data(), frames, 0, follow);
+    effectEnvelope->process (sourceBuffer.data(), effectEnvelopeBuffer.data(), frames, 0,
+                             followerInputs (P (id::Attack), P (id::Release), levelBuffer.data(), zeroBuffer.data()));
 
     // Index 0 is 1:8, 7 is 1:1, 14 is 8:1.
     const float* ratioIndex = P (id::Ratio);

@@ -2,6 +2,7 @@
 
 #include "Accelerate/AccelerateBiquadState.h"
 #include "Random.h"
+#include "VectorClones.h"
 
 #include <cfloat>
 #include <cmath>
@@ -12,21 +13,6 @@
 // Results stay the same on every processor: no multiply-add contraction in the wider clones below.
 #pragma GCC optimize("fp-contract=off")
 
-// The element-wise functions are compiled twice on x86-64 Linux, for the baseline and for AVX2, and the loader
-// picks the clone the processor runs: twice the vector width for the same results. Not under ThreadSanitizer,
-// whose instrumented resolvers run before its runtime is set up.
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__)) &&                          \
-    ! defined(__SANITIZE_THREAD__)
-#define VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
-#else
-#define VECTOR_CLONES
-#endif
-#if defined(__GNUC__) || defined(__clang__)
-#define ELEMENT inline __attribute__ ((always_inline))
-#else
-#define ELEMENT inline
-#endif
-
 namespace
 {
 // 2^23: from here on every float is already a whole number.
@@ -35,14 +21,14 @@ constexpr float wholeNumberLimit = 8388608.0f;
 // The element functions below choose between results with bit masks instead of branches, so that the
 // loops over them stay free of control flow and the compiler vectorises them.
 
-ELEMENT float fromBits (std::uint32_t u) noexcept
+ALWAYS_INLINE float fromBits (std::uint32_t u) noexcept
 {
     float f;
     std::memcpy (&f, &u, sizeof f);
     return f;
 }
 
-ELEMENT std::uint32_t toBits (float f) noexcept
+ALWAYS_INLINE std::uint32_t toBits (float f) noexcept
 {
     std::uint32_t u;
     std::memcpy (&u, &f, sizeof u);
@@ -50,12 +36,12 @@ ELEMENT std::uint32_t toBits (float f) noexcept
 }
 
 /** All ones where the condition holds, else zero. */
-ELEMENT std::uint32_t maskOf (bool condition) noexcept
+ALWAYS_INLINE std::uint32_t maskOf (bool condition) noexcept
 {
     return 0u - static_cast<std::uint32_t> (condition);
 }
 
-ELEMENT float select (std::uint32_t mask, float whenSet, float otherwise) noexcept
+ALWAYS_INLINE float select (std::uint32_t mask, float whenSet, float otherwise) noexcept
 {
     return fromBits ((toBits (whenSet) & mask) | (toBits (otherwise) & ~mask));
 }
@@ -64,14 +50,14 @@ constexpr std::uint32_t signBit = 0x80000000u;
 constexpr std::uint32_t infinityBits = 0x7f800000u;
 constexpr std::uint32_t quietNaNBits = 0x7fc00000u;
 
-ELEMENT float truncOne (float x) noexcept
+ALWAYS_INLINE float truncOne (float x) noexcept
 {
     const std::uint32_t inside = maskOf (std::fabs (x) < wholeNumberLimit); // not a number stays outside
     const float whole = static_cast<float> (static_cast<std::int32_t> (fromBits (toBits (x) & inside)));
     return select (inside, whole, x);
 }
 
-ELEMENT float roundOne (float x) noexcept
+ALWAYS_INLINE float roundOne (float x) noexcept
 {
     // Adding and removing 2^23 rounds to nearest-even in the default rounding mode.
     const float m = std::fabs (x);
@@ -84,7 +70,7 @@ ELEMENT float roundOne (float x) noexcept
 constexpr float expHighest = 88.72283905f;  // above: infinity
 constexpr float expLowest = -103.97208405f; // below: zero
 
-ELEMENT float expOne (float x) noexcept
+ALWAYS_INLINE float expOne (float x) noexcept
 {
     const std::uint32_t inside = maskOf (x >= expLowest) & maskOf (x <= expHighest);
     const float c = fromBits (toBits (x) & inside);
@@ -108,7 +94,7 @@ ELEMENT float expOne (float x) noexcept
     return select (inside, y, outside);
 }
 
-ELEMENT float logOne (float x) noexcept
+ALWAYS_INLINE float logOne (float x) noexcept
 {
     // Subnormals are scaled by 2^23 first.
     const std::uint32_t tiny = maskOf (x < FLT_MIN);
@@ -142,7 +128,7 @@ ELEMENT float logOne (float x) noexcept
 // for |x| up to trigLimit. Beyond it (or for infinity and not a number) the C library computes the block.
 constexpr float trigLimit = 8192.0f;
 
-template <bool cosine> ELEMENT float trigOne (float x) noexcept
+template <bool cosine> ALWAYS_INLINE float trigOne (float x) noexcept
 {
     const float ax = std::fabs (x);
     const auto octant = static_cast<std::uint32_t> ((static_cast<std::int32_t> (ax * 1.27323954473516f) + 1) & ~1);
@@ -174,6 +160,7 @@ bool insideTrigRange (const float* a, unsigned long n)
     return outside == 0;
 }
 
+// The block functions carry vector clones: twice the vector width on AVX2 for the same results.
 VECTOR_CLONES void sinBlock (const float* a, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
