@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <thread>
@@ -124,6 +125,25 @@ TEST (VeltraneKernelSafety, OutOfRangeAndNotANumberSettingsKeepTheKernelInsideIt
     rig.kernel->setParameter (id::Intensity, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ (rig.kernel->getParameter (id::Algorithm), 2.0f);
     EXPECT_EQ (rig.kernel->getLatency(), 2400);
+}
+
+TEST (VeltraneKernelSafety, AnAlgorithmOrIntensityChangeClearsTheHistoryBeforeTheNextBlock)
+{
+    for (const unsigned long changed : {id::Intensity, id::Algorithm})
+    {
+        Rig rig (48000);
+        rig.set (id::EffectDryWet, 0); // the output is the delayed dry history itself
+        rig.set (id::Intensity, 1);
+        rig.run (noise (11, 10000), {512});
+
+        // Set from another thread: the audio thread clears at its next block, before it reads the history.
+        std::thread editor ([&] { rig.kernel->setParameter (changed, 2); });
+        editor.join();
+        const auto output = rig.run (Signal (4096, 0.0f), {4096});
+        for (const auto& channel : output)
+            EXPECT_EQ (*std::max_element (channel.begin(), channel.end()), 0.0f)
+                << "no sample of the earlier input leaks after a change of parameter " << changed;
+    }
 }
 
 TEST (VeltraneKernelSafety, AZeroFrameCallChangesNothing)
