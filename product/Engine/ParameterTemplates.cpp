@@ -7,24 +7,6 @@
 
 namespace
 {
-ParameterTemplate make (float min, float max, ParameterUnit unit, std::uint32_t flags = 0, float scale = 1.0f)
-{
-    ParameterTemplate t;
-    t.minValue = min;
-    t.maxValue = max;
-    t.unit = unit;
-    t.flags = flags;
-    t.dspScale = scale;
-    return t;
-}
-
-ParameterTemplate withTransforms (ParameterTemplate t, ParameterTransform from, ParameterTransform to)
-{
-    t.fromNormalised = from;
-    t.toNormalised = to;
-    return t;
-}
-
 std::string ratioIndexToString (int index)
 {
     static const std::array<const char*, 15> texts{"1:8", "1:7", "1:6", "1:5", "1:4", "1:3", "1:2", "1:1",
@@ -68,19 +50,17 @@ ParameterTemplates::ParameterTemplates (const std::array<ModulationDestinationGr
       algorithmTemplate (make (0.0f, 2.0f, ParameterUnit::Integer, NotRamped)),
       ratioTemplate (make (0.0f, 14.0f, ParameterUnit::Integer, SavedAsText)),
       fineTemplate (make (-50.0f, 50.0f, ParameterUnit::Percent, 0, 0.01f)),
-      smoothTimeTemplate (
-          withTransforms (make (1.0f, 1000.0f, ParameterUnit::Milliseconds, NotRamped), powThree, invertPowThree)),
+      smoothTimeTemplate (make (1.0f, 1000.0f, ParameterUnit::Milliseconds, NotRamped, 1.0f, powThree, invertPowThree)),
       stereoTemplate (make (-180.0f, 180.0f, ParameterUnit::Degrees, 0, 1.0f / 360.0f)),
       intensityTemplate (make (0.0f, 2.0f, ParameterUnit::Integer, NotRamped)),
       outputGainTemplate (make (-12.0f, 6.0f, ParameterUnit::Decibels)),
       attackTemplate (make (1.0f, 1000.0f, ParameterUnit::Milliseconds)),
       releaseTemplate (make (10.0f, 1000.0f, ParameterUnit::Milliseconds)), syncRateTemplate (makeSyncRateTemplate()),
-      lfoRateTemplate (withTransforms (make (0.015625f, 40.0f, ParameterUnit::Rate), powThree, invertPowThree)),
+      lfoRateTemplate (make (0.015625f, 40.0f, ParameterUnit::Rate, 0, 1.0f, powThree, invertPowThree)),
       envelopeGainTemplate (make (-24.0f, 24.0f, ParameterUnit::Decibels)),
       envelopeAttackTemplate (make (1.0f, 1000.0f, ParameterUnit::Milliseconds)),
       envelopeReleaseTemplate (make (50.0f, 1000.0f, ParameterUnit::Milliseconds)),
-      cutoffTemplate (
-          withTransforms (make (20.0f, 20000.0f, ParameterUnit::Hertz), ratioToFrequencies, frequenciesToRatio)),
+      cutoffTemplate (make (20.0f, 20000.0f, ParameterUnit::Hertz, 0, 1.0f, ratioToFrequencies, frequenciesToRatio)),
       randomnessTemplate (make (0.0f, 100.0f, ParameterUnit::Percent, 0, 0.01f)),
       sequencerLengthTemplate (make (2.0f, 16.0f, ParameterUnit::Integer, NotRamped)),
       stepsPerBeatTemplate (make (0.0f, 10.0f, ParameterUnit::Integer, SavedAsText)),
