@@ -24,8 +24,8 @@ protected:
     }
 };
 
-const std::vector<juce::String> factoryOrder = {"DEFAULT",       "ALPHA", "PURE LOWER SINE", "SHAKY",
-                                                 "STAR SEQUENCE", "SUBTLE LOWER VOICE"};
+const std::vector<juce::String> factoryOrder = {"DEFAULT", "ALPHA",         "PURE LOWER SINE",
+                                                "SHAKY",   "STAR SEQUENCE", "SUBTLE LOWER VOICE"};
 } // namespace
 
 TEST_F (PresetLibrary, StartsWithDefaultThenTheFactoryPresetsInCodePointOrder)
@@ -319,7 +319,8 @@ TEST_F (PresetLibrary, SavingFailsWhenThePresetFolderCannotBeMade)
 
 TEST_F (PresetLibrary, ReadsOlderLocationPresetsUnlessTheyHaveANamesake)
 {
-    writePreset (home.productFolder().getChildFile ("Old Sound.vlprs"), presetText ({}, {{"Amount", "<real>21</real>"}}));
+    writePreset (home.productFolder().getChildFile ("Old Sound.vlprs"),
+                 presetText ({}, {{"Amount", "<real>21</real>"}}));
     writePreset (home.productFolder().getChildFile ("Both.vlprs"), presetText ({}, {{"Amount", "<real>1</real>"}}));
     writePreset (home.presetFolder().getChildFile ("Both.vlprs"), presetText ({}, {{"Amount", "<real>2</real>"}}));
     auto manager = makeManager (processor);
@@ -333,7 +334,8 @@ TEST_F (PresetLibrary, ReadsOlderLocationPresetsUnlessTheyHaveANamesake)
 
 TEST_F (PresetLibrary, SavingMovesAnOlderLocationPresetIntoThePresetFolder)
 {
-    writePreset (home.productFolder().getChildFile ("Old Sound.vlprs"), presetText ({}, {{"Amount", "<real>21</real>"}}));
+    writePreset (home.productFolder().getChildFile ("Old Sound.vlprs"),
+                 presetText ({}, {{"Amount", "<real>21</real>"}}));
     auto manager = makeManager (processor);
     processor.setValue ("Amount", 64.0f);
     ASSERT_TRUE (manager->savePresetAs ("Old Sound", {}));
@@ -393,8 +395,8 @@ TEST_F (PresetLibrary, FavouritesTextMarksOnlyPresetsNamedWithTheirDirectory)
 
 TEST_F (PresetLibrary, AnUnreadablePropertiesFileKeepsItsFavouritesAtShutDown)
 {
-    const auto settings = home.home.getChildFile (".config").getChildFile ("TORVIK").getChildFile (
-        "TORVIK Veltrane.settings");
+    const auto settings =
+        home.home.getChildFile (".config").getChildFile ("TORVIK").getChildFile ("TORVIK Veltrane.settings");
     ASSERT_TRUE (settings.getParentDirectory().createDirectory());
     const juce::String unreadable = "not a properties file, but it may hold favourites one day";
     ASSERT_TRUE (settings.replaceWithText (unreadable));

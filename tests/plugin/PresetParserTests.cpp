@@ -77,9 +77,16 @@ TEST_F (PresetFile, WithoutCategoriesHasNoCategoriesKey)
 TEST_F (PresetFile, PrintsRealsWithSixSignificantDigits)
 {
     const std::vector<std::pair<float, const char*>> cases = {
-        {85.0f, "85"},         {0.5f, "0.5"},       {20000.0f, "20000"},      {0.015625f, "0.015625"},
-        {1.0f / 3.0f, "0.333333"}, {0.0001f, "0.0001"}, {0.00001f, "1e-05"}, {999999.0f, "999999"},
-        {1234567.0f, "1.23457e+06"}, {-2.5f, "-2.5"},
+        {85.0f, "85"},
+        {0.5f, "0.5"},
+        {20000.0f, "20000"},
+        {0.015625f, "0.015625"},
+        {1.0f / 3.0f, "0.333333"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1e-05"},
+        {999999.0f, "999999"},
+        {1234567.0f, "1.23457e+06"},
+        {-2.5f, "-2.5"},
     };
     for (const auto& [value, text] : cases)
     {
@@ -92,8 +99,8 @@ TEST_F (PresetFile, PrintsRealsWithSixSignificantDigits)
 
 TEST_F (PresetFile, RoundTripsEveryKindOfValue)
 {
-    const auto state =
-        defaultsWith ({{"Amount", 12.5}, {"Ratio", 14.0}, {"Cutoff", 440.0}, {"Lfo1Destination1", 2.0}, {"Stereo", 45.0}});
+    const auto state = defaultsWith (
+        {{"Amount", 12.5}, {"Ratio", 14.0}, {"Cutoff", 440.0}, {"Lfo1Destination1", 2.0}, {"Stereo", 45.0}});
     EXPECT_TRUE (read (write (state)).isEquivalentTo (state));
 }
 
@@ -108,9 +115,8 @@ TEST_F (PresetFile, ReadsOnlyTheKeysItHasAndLowerCasesCategoriesInFileOrder)
 TEST_F (PresetFile, ReadsKeysInAnyOrder)
 {
     const auto state = defaultsWith ({{"Amount", 3.0}, {"Ratio", 2.0}, {"Stereo", -10.0}});
-    const auto shuffled = presetText ({}, {{"Stereo", "<real>-10</real>"},
-                                           {"Ratio", "<string>1:6</string>"},
-                                           {"Amount", "<integer>3</integer>"}});
+    const auto shuffled = presetText (
+        {}, {{"Stereo", "<real>-10</real>"}, {"Ratio", "<string>1:6</string>"}, {"Amount", "<integer>3</integer>"}});
     EXPECT_TRUE (read (shuffled).isEquivalentTo (state));
 }
 
@@ -161,7 +167,9 @@ TEST_F (PresetFile, MalformedFilesGiveTheDefaultsOrClampedValues)
         {"huge but finite", withAmount ("<real>3e38</real>"), {{"Amount", 100.0}}},
         {"below the range", withAmount ("<real>-5</real>"), {{"Amount", 0.0}}},
         {"empty real reads as 0", presetText ({}, {{"Cutoff", "<real/>"}}), {{"Cutoff", 20.0}}},
-        {"selector out of range", presetText ({}, {{"Lfo1Destination1", "<real>99</real>"}}), {{"Lfo1Destination1", 2.0}}},
+        {"selector out of range",
+         presetText ({}, {{"Lfo1Destination1", "<real>99</real>"}}),
+         {{"Lfo1Destination1", 2.0}}},
         {"missing keys", presetText ({"for leads"}, {}), {}},
         {"unknown key", presetText ({}, {{"Nope", "<real>5</real>"}}), {}},
         {"key with a colon", presetText ({}, {{"Amount:x", "<real>5</real>"}}), {}},
@@ -173,7 +181,9 @@ TEST_F (PresetFile, MalformedFilesGiveTheDefaultsOrClampedValues)
          "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"x&a;\">]><plist><dict><key>Amount</key><real>&a;</real>"
          "</dict></plist>",
          {}},
-        {"over a megabyte", withAmount ("<real>50</real>") + juce::String::repeatedString (" ", PresetParser::maxFileBytes), {}},
+        {"over a megabyte",
+         withAmount ("<real>50</real>") + juce::String::repeatedString (" ", PresetParser::maxFileBytes),
+         {}},
     };
     for (const auto& c : cases)
     {
@@ -187,9 +197,8 @@ TEST_F (PresetFile, MalformedFilesGiveTheDefaultsOrClampedValues)
 
 TEST_F (PresetFile, ParsesNestingUpToTheLimitAndRefusesDeeper)
 {
-    const auto nested = [] (int depth) {
-        return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
-    };
+    const auto nested = [] (int depth)
+    { return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth); };
     EXPECT_NE (PresetParser::parseText (nested (PresetParser::maxNesting)), nullptr);
     EXPECT_EQ (PresetParser::parseText (nested (PresetParser::maxNesting + 1)), nullptr);
     EXPECT_NE (PresetParser::parseText ("<a><!-- <b><c> --><![CDATA[<d><e>]]><f x=\"<g>\"/></a>"), nullptr);
@@ -247,13 +256,16 @@ TEST_F (PresetFile, ReadsPackInformation)
         juce::String url;
     };
     const std::vector<Case> cases = {
-        {"all keys", "<key>PackName</key><string>Drums</string><key>PackDescription</key><string>Hits</string>"
-                     "<key>WebURL</key><string>https://example.com/drums</string>",
+        {"all keys",
+         "<key>PackName</key><string>Drums</string><key>PackDescription</key><string>Hits</string>"
+         "<key>WebURL</key><string>https://example.com/drums</string>",
          "Drums", "Hits", "https://example.com/drums"},
-        {"desktop text after", "<key>PackDescription</key><string>a</string><key>PackDescription_desktop</key><string>b</string>",
-         "", "b", ""},
-        {"desktop text before", "<key>PackDescription_desktop</key><string>b</string><key>PackDescription</key><string>a</string>",
-         "", "b", ""},
+        {"desktop text after",
+         "<key>PackDescription</key><string>a</string><key>PackDescription_desktop</key><string>b</string>", "", "b",
+         ""},
+        {"desktop text before",
+         "<key>PackDescription_desktop</key><string>b</string><key>PackDescription</key><string>a</string>", "", "b",
+         ""},
         {"other keys and kinds", "<key>Colour</key><string>red</string><key>PackName</key><real>3</real>", "", "", ""},
     };
     for (const auto& c : cases)
@@ -271,8 +283,8 @@ TEST_F (PresetFile, ReadsPackInformation)
 TEST_F (PresetFile, RefusesFilesOverAMegabyteBeforeReadingThem)
 {
     juce::TemporaryFile big (".vlprs");
-    ASSERT_TRUE (big.getFile().replaceWithText (presetText ({"for leads"}, {})
-                                                + juce::String::repeatedString (" ", PresetParser::maxFileBytes)));
+    ASSERT_TRUE (big.getFile().replaceWithText (presetText ({"for leads"}, {}) +
+                                                juce::String::repeatedString (" ", PresetParser::maxFileBytes)));
     EXPECT_EQ (PresetParser::parseFile (big.getFile()), nullptr);
     EXPECT_EQ (PresetParser::parseFile (juce::File ("/nonexistent/preset.vlprs")), nullptr);
 

@@ -40,8 +40,8 @@ juce::StringArray TemporaryHome::listTree() const
 {
     juce::StringArray lines;
     for (const auto& entry : juce::RangedDirectoryIterator (home, true, "*", juce::File::findFilesAndDirectories))
-        lines.add (entry.getFile().getRelativePathFrom (home) + " "
-                   + juce::String (entry.isDirectory() ? -1 : entry.getFileSize()));
+        lines.add (entry.getFile().getRelativePathFrom (home) + " " +
+                   juce::String (entry.isDirectory() ? -1 : entry.getFileSize()));
     lines.sort (false);
     return lines;
 }
@@ -57,7 +57,8 @@ TestParameterList::TestParameterList() : ParameterList (5)
     ratio.maxValue = 14.0f;
     ratio.unit = ParameterUnit::Integer;
     ratio.flags = SavedAsText;
-    ratio.textFunction = [] (int index) {
+    ratio.textFunction = [] (int index)
+    {
         static const char* const texts[] = {"1:8", "1:7", "1:6", "1:5", "1:4", "1:3", "1:2", "1:1",
                                             "2:1", "3:1", "4:1", "5:1", "6:1", "7:1", "8:1"};
         return std::string (texts[index]);
@@ -81,10 +82,7 @@ juce::ValueTree defaultStateOf (const ParameterList& list)
     return state;
 }
 
-TestProcessor::TestProcessor()
-    : state (defaultStateOf (parameters)), properties (std::make_unique<AppProperties>())
-{
-}
+TestProcessor::TestProcessor() : state (defaultStateOf (parameters)), properties (std::make_unique<AppProperties>()) {}
 
 void TestProcessor::replaceTreeState (juce::ValueTree newState)
 {
@@ -173,8 +171,8 @@ std::unique_ptr<PresetManager> makeManager (TestProcessor& processor, const std:
 {
     const auto& archive = testFactoryArchive();
     auto manager = std::make_unique<PresetManager> (
-        "vlprs", PresetManager::PresetsBinData{archive.getData(), static_cast<int> (archive.getSize())},
-        initialPreset, new PresetParser());
+        "vlprs", PresetManager::PresetsBinData{archive.getData(), static_cast<int> (archive.getSize())}, initialPreset,
+        new PresetParser());
     processor.manager = manager.get();
     manager->init (&processor, nullptr, defaultStateOf (processor.parameters));
     return manager;

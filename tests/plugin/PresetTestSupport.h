@@ -91,7 +91,8 @@ const juce::MemoryBlock& testFactoryArchive();
 
 /** A manager over testFactoryArchive (extension "vlprs", start-up preset "Subtle Lower Voice") for processor,
     initialised. */
-std::unique_ptr<PresetManager> makeManager (TestProcessor& processor, const std::string& initialPreset = "Subtle Lower Voice");
+std::unique_ptr<PresetManager> makeManager (TestProcessor& processor,
+                                            const std::string& initialPreset = "Subtle Lower Voice");
 
 std::vector<juce::String> namesOf (const std::vector<Preset*>& presets);
 std::vector<juce::String> namesOf (const std::vector<PresetDirectory*>& directories);

@@ -55,7 +55,7 @@ Preset* Preset::MakeUserPreset (const juce::File& presetFile, const juce::String
     return preset;
 }
 
-bool Preset::operator< (const Preset& other) const
+bool Preset::operator<(const Preset& other) const
 {
     if (isDefault() || other.isDefault())
         return isDefault() && ! other.isDefault();
@@ -64,7 +64,8 @@ bool Preset::operator< (const Preset& other) const
 
 bool Preset::operator== (const Preset& other) const
 {
-    const auto directoryName = [] (const Preset& p) { return p.directory != nullptr ? p.directory->name : juce::String(); };
+    const auto directoryName = [] (const Preset& p)
+    { return p.directory != nullptr ? p.directory->name : juce::String(); };
     return name == other.name && directoryName (*this) == directoryName (other);
 }
 

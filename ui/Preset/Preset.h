@@ -24,8 +24,8 @@ public:
     };
 
     /** A preset of type DEFAULT tagged "ALL" plus extraTags; appends itself to the directory's list. */
-    Preset (const juce::String& presetName, PresetDirectory* presetDirectory, const std::vector<juce::String>& extraTags,
-            const std::vector<juce::String>& presetCategories);
+    Preset (const juce::String& presetName, PresetDirectory* presetDirectory,
+            const std::vector<juce::String>& extraTags, const std::vector<juce::String>& presetCategories);
     /** A preset read from a file in a factory folder. */
     Preset (const juce::File& presetFile, const juce::String& presetName, PresetDirectory* presetDirectory,
             const std::vector<juce::String>& extraTags, const std::vector<juce::String>& presetCategories);
@@ -42,7 +42,7 @@ public:
                                    PresetDirectory* presetDirectory, const std::vector<juce::String>& presetCategories);
 
     /** DEFAULT first, then by name in code-point order. */
-    bool operator< (const Preset& other) const;
+    bool operator<(const Preset& other) const;
     /** Equal names and equal directory names. */
     bool operator== (const Preset& other) const;
     static bool comparePresets (const Preset* a, const Preset* b);

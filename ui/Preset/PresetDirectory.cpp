@@ -32,7 +32,7 @@ PresetDirectory::PresetDirectory (const juce::File& folder)
     file = folder;
 }
 
-bool PresetDirectory::operator< (const PresetDirectory& other) const
+bool PresetDirectory::operator<(const PresetDirectory& other) const
 {
     if (packInfo.directoryType != other.packInfo.directoryType)
         return packInfo.directoryType < other.packInfo.directoryType;

@@ -20,7 +20,7 @@ public:
     explicit PresetDirectory (const juce::File& folder);
 
     /** By type (all, user, favourites, folder), then by name in code-point order. */
-    bool operator< (const PresetDirectory& other) const;
+    bool operator<(const PresetDirectory& other) const;
     static bool compareDirectories (const PresetDirectory* a, const PresetDirectory* b);
 
     /** The presets listed, after dropping null entries. */

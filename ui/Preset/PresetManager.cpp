@@ -100,8 +100,8 @@ void PresetManager::init (PresetManagerDelegate* presetDelegate, DSPKernel* kern
             retrieveFactoryPresetsFromResourcesDir();
         else if (factorySource == archiveSource && factoryData.data != nullptr && factoryData.size > 0)
         {
-            archiveStream = std::make_unique<juce::MemoryInputStream> (
-                factoryData.data, static_cast<size_t> (factoryData.size), false);
+            archiveStream = std::make_unique<juce::MemoryInputStream> (factoryData.data,
+                                                                       static_cast<size_t> (factoryData.size), false);
             factoryArchive = std::make_unique<juce::ZipFile> (*archiveStream);
             retrieveFactoryPresetsFromBinData();
         }
@@ -163,8 +163,8 @@ bool PresetManager::setPreset (Preset* preset)
         document = PresetParser::parseFile (preset->file);
         break;
     case Preset::archiveType:
-        if (factoryArchive != nullptr && preset->archiveIndex >= 0
-            && preset->archiveIndex < factoryArchive->getNumEntries())
+        if (factoryArchive != nullptr && preset->archiveIndex >= 0 &&
+            preset->archiveIndex < factoryArchive->getNumEntries())
             if (std::unique_ptr<juce::InputStream> stream{factoryArchive->createStreamForEntry (preset->archiveIndex)})
                 document = PresetParser::parseStream (*stream);
         break;
@@ -218,9 +218,9 @@ std::vector<Preset*> PresetManager::filterPresets()
         if (! contains (preset->tags, directoryName))
             continue;
         const bool inCategory =
-            selectedCategories.empty()
-            || std::any_of (selectedCategories.begin(), selectedCategories.end(),
-                            [preset] (const juce::String& category) { return contains (preset->categories, category); });
+            selectedCategories.empty() ||
+            std::any_of (selectedCategories.begin(), selectedCategories.end(),
+                         [preset] (const juce::String& category) { return contains (preset->categories, category); });
         if (inCategory && (search.isEmpty() || preset->name.toLowerCase().contains (search)))
             result.push_back (preset);
     }
@@ -235,8 +235,8 @@ bool PresetManager::savePresetAs (const juce::String& presetName, const std::vec
     if (target == juce::File())
         return false;
 
-    const auto plist = parser->presetFromValueTree (delegate->getCurrentTreeState(), *delegate->getParameters(),
-                                                    categories);
+    const auto plist =
+        parser->presetFromValueTree (delegate->getCurrentTreeState(), *delegate->getParameters(), categories);
     if (! writeReplacing (target, PresetParser::toFileText (*plist)))
         return false;
 
@@ -276,8 +276,8 @@ bool PresetManager::deletePreset (Preset* preset)
     juce::String presetName;
     {
         const juce::ScopedLock lock (listLock);
-        if (preset == nullptr || std::find (presets.begin(), presets.end(), preset) == presets.end()
-            || ! preset->isUser())
+        if (preset == nullptr || std::find (presets.begin(), presets.end(), preset) == presets.end() ||
+            ! preset->isUser())
             return false;
         presetFile = preset->file;
         presetName = preset->name;
@@ -369,7 +369,8 @@ void PresetManager::retrieveUserPresets()
     if (! folder.isDirectory())
         return;
 
-    const auto sortedFiles = [this] (const juce::File& directory) {
+    const auto sortedFiles = [this] (const juce::File& directory)
+    {
         auto files = directory.findChildFiles (juce::File::findFiles, false, wildcard());
         files.sort();
         return files;
@@ -496,8 +497,8 @@ void PresetManager::retrievePresetFromZipEntry (int index, PresetDirectory* pres
 void PresetManager::retrievePresetFromFile (const juce::File& presetFile, PresetDirectory* presetDirectory)
 {
     const juce::ScopedLock lock (listLock);
-    presets.push_back (new Preset (presetFile, presetFile.getFileNameWithoutExtension().toUpperCase(),
-                                   presetDirectory, {presetDirectory->name}, {}));
+    presets.push_back (new Preset (presetFile, presetFile.getFileNameWithoutExtension().toUpperCase(), presetDirectory,
+                                   {presetDirectory->name}, {}));
 }
 
 void PresetManager::createUserPresetFromFile (const juce::File& presetFile, const juce::String& presetName)
@@ -523,8 +524,8 @@ juce::Image PresetManager::drawUserImage()
 bool PresetManager::isValidPresetName (const juce::String& presetName)
 {
     constexpr int maxLength = 64;
-    if (presetName.trim().isEmpty() || presetName.length() > maxLength || presetName.startsWithChar ('.')
-        || presetName.trim().equalsIgnoreCase ("Default"))
+    if (presetName.trim().isEmpty() || presetName.length() > maxLength || presetName.startsWithChar ('.') ||
+        presetName.trim().equalsIgnoreCase ("Default"))
         return false;
     for (const auto c : presetName)
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
@@ -539,21 +540,25 @@ void PresetManager::startCategoryScan()
         const juce::ScopedLock lock (listLock);
         snapshot = presets;
     }
-    backgroundTasks.push_back (std::async (std::launch::async, [this, snapshot] {
-        for (auto* preset : snapshot)
-        {
-            if (! keepCheckingCategories)
-                return;
-            {
-                // The preset may have been deleted since the scan started: touch only listed ones.
-                const juce::ScopedLock lock (listLock);
-                if (std::find (presets.begin(), presets.end(), preset) != presets.end())
-                    preset->checkCategories (*parser);
-            }
-            juce::Thread::sleep (4);
-        }
-        std::cout << "finished checking categories" << std::endl;
-    }));
+    backgroundTasks.push_back (std::async (std::launch::async,
+                                           [this, snapshot]
+                                           {
+                                               for (auto* preset : snapshot)
+                                               {
+                                                   if (! keepCheckingCategories)
+                                                       return;
+                                                   {
+                                                       // The preset may have been deleted since the scan started: touch
+                                                       // only listed ones.
+                                                       const juce::ScopedLock lock (listLock);
+                                                       if (std::find (presets.begin(), presets.end(), preset) !=
+                                                           presets.end())
+                                                           preset->checkCategories (*parser);
+                                                   }
+                                                   juce::Thread::sleep (4);
+                                               }
+                                               std::cout << "finished checking categories" << std::endl;
+                                           }));
 }
 
 juce::String PresetManager::wildcard() const

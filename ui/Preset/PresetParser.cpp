@@ -26,8 +26,7 @@ const Parameter* findParameter (const ParameterList& parameters, const juce::Str
 
 /** Calls visit (key, element) for every value element of the document's dict, with the key before it, until
     visit returns false. A document whose root is not a property list has no dict. */
-template <typename Visitor>
-void walkDict (const juce::XmlElement* document, Visitor&& visit)
+template <typename Visitor> void walkDict (const juce::XmlElement* document, Visitor&& visit)
 {
     if (document == nullptr || ! document->hasTagName ("plist"))
         return;
@@ -86,7 +85,8 @@ bool hasSafeStructure (std::string_view text)
 {
     int depth = 0;
     std::size_t i = 0;
-    const auto skipPast = [&] (std::string_view end) {
+    const auto skipPast = [&] (std::string_view end)
+    {
         const auto found = text.find (end, i);
         i = found == std::string_view::npos ? text.size() : found + end.size();
     };
@@ -141,7 +141,8 @@ PresetParser::PresetData PresetParser::valueTreeFromPreset (const juce::ValueTre
     PresetData data;
     data.state = defaultState.createCopy();
 
-    const auto store = [&data, &parameters] (const juce::String& key, double number) {
+    const auto store = [&data, &parameters] (const juce::String& key, double number)
+    {
         auto child = data.state.getChildWithProperty (idProperty, key);
         if (! child.isValid())
             return;
@@ -151,46 +152,48 @@ PresetParser::PresetData PresetParser::valueTreeFromPreset (const juce::ValueTre
         child.setProperty (valueProperty, number, nullptr);
     };
 
-    walkDict (document, [&] (const juce::String& key, const juce::XmlElement& element) {
-        if (element.hasTagName ("real") || element.hasTagName ("integer"))
-        {
-            if (const auto number = readNumber (element.getAllSubText()))
-                store (key, *number);
-            return true;
-        }
-        if (! element.hasTagName ("string"))
-            return true;
+    walkDict (document,
+              [&] (const juce::String& key, const juce::XmlElement& element)
+              {
+                  if (element.hasTagName ("real") || element.hasTagName ("integer"))
+                  {
+                      if (const auto number = readNumber (element.getAllSubText()))
+                          store (key, *number);
+                      return true;
+                  }
+                  if (! element.hasTagName ("string"))
+                      return true;
 
-        const auto text = element.getAllSubText();
-        if (text.isEmpty())
-            return true;
-        for (const auto& extraKey : extraKeys)
-            if (extraKey == key)
-                data.extraValues[key] = text;
+                  const auto text = element.getAllSubText();
+                  if (text.isEmpty())
+                      return true;
+                  for (const auto& extraKey : extraKeys)
+                      if (extraKey == key)
+                          data.extraValues[key] = text;
 
-        const auto* parameter = findParameter (parameters, key);
-        if (parameter == nullptr)
-            return true;
-        const auto wanted = text.toStdString();
-        if (parameter->destinationGroup != nullptr)
-        {
-            const auto& destinations = parameter->destinationGroup->destinations;
-            for (std::size_t i = 0; i < destinations.size(); ++i)
-                if (destinations[i].name == wanted)
-                {
-                    store (key, static_cast<double> (i));
-                    break;
-                }
-        }
-        else if (parameter->hasFlag (SavedAsText))
-        {
-            // stringToIntValue gives the minimum for a text it does not know: such a text sets nothing.
-            const auto index = std::trunc (parameter->stringToIntValue (wanted.c_str()));
-            if (parameter->stringFromValue (index) == wanted)
-                store (key, static_cast<double> (index));
-        }
-        return true;
-    });
+                  const auto* parameter = findParameter (parameters, key);
+                  if (parameter == nullptr)
+                      return true;
+                  const auto wanted = text.toStdString();
+                  if (parameter->destinationGroup != nullptr)
+                  {
+                      const auto& destinations = parameter->destinationGroup->destinations;
+                      for (std::size_t i = 0; i < destinations.size(); ++i)
+                          if (destinations[i].name == wanted)
+                          {
+                              store (key, static_cast<double> (i));
+                              break;
+                          }
+                  }
+                  else if (parameter->hasFlag (SavedAsText))
+                  {
+                      // stringToIntValue gives the minimum for a text it does not know: such a text sets nothing.
+                      const auto index = std::trunc (parameter->stringToIntValue (wanted.c_str()));
+                      if (parameter->stringFromValue (index) == wanted)
+                          store (key, static_cast<double> (index));
+                  }
+                  return true;
+              });
     return data;
 }
 
@@ -219,13 +222,13 @@ std::unique_ptr<juce::XmlElement> PresetParser::presetFromValueTree (const juce:
 
         juce::String tag = "string";
         juce::String text;
-        if (parameter != nullptr && parameter->destinationGroup != nullptr
-            && ! parameter->destinationGroup->destinations.empty())
+        if (parameter != nullptr && parameter->destinationGroup != nullptr &&
+            ! parameter->destinationGroup->destinations.empty())
         {
             const auto& destinations = parameter->destinationGroup->destinations;
             const auto last = static_cast<float> (destinations.size() - 1);
-            text = destinations[static_cast<std::size_t> (clampedIndex (value, parameter->defaultValue, 0.0f, last))]
-                       .name;
+            text =
+                destinations[static_cast<std::size_t> (clampedIndex (value, parameter->defaultValue, 0.0f, last))].name;
         }
         else if (parameter != nullptr && parameter->hasFlag (SavedAsText))
         {
@@ -259,23 +262,25 @@ PackInfo PresetParser::packInfoFromPlist (const juce::XmlElement* document)
     info.directoryType = PackInfo::folder;
     bool desktopDescription = false;
 
-    walkDict (document, [&] (const juce::String& key, const juce::XmlElement& element) {
-        if (! element.hasTagName ("string"))
-            return true;
-        const auto text = element.getAllSubText();
-        if (key == "PackName")
-            info.packName = text;
-        else if (key == "PackDescription_desktop")
-        {
-            info.packDescription = text;
-            desktopDescription = true;
-        }
-        else if (key == "PackDescription" && ! desktopDescription)
-            info.packDescription = text;
-        else if (key == "WebURL")
-            info.webUrl = juce::URL (text);
-        return true;
-    });
+    walkDict (document,
+              [&] (const juce::String& key, const juce::XmlElement& element)
+              {
+                  if (! element.hasTagName ("string"))
+                      return true;
+                  const auto text = element.getAllSubText();
+                  if (key == "PackName")
+                      info.packName = text;
+                  else if (key == "PackDescription_desktop")
+                  {
+                      info.packDescription = text;
+                      desktopDescription = true;
+                  }
+                  else if (key == "PackDescription" && ! desktopDescription)
+                      info.packDescription = text;
+                  else if (key == "WebURL")
+                      info.webUrl = juce::URL (text);
+                  return true;
+              });
     return info;
 }
 
@@ -286,17 +291,19 @@ void PresetParser::setExtraStateInformation (const juce::XmlElement&) {}
 std::vector<juce::String> PresetParser::categoriesFromPreset (const juce::XmlElement* document) const
 {
     std::vector<juce::String> categories;
-    walkDict (document, [&] (const juce::String& key, const juce::XmlElement& element) {
-        if (! element.hasTagName ("array") || key != "Categories")
-            return true;
-        for (const auto* item : element.getChildIterator())
-        {
-            const auto text = item->getAllSubText();
-            if (text.isNotEmpty())
-                categories.push_back (text.toLowerCase());
-        }
-        return false;
-    });
+    walkDict (document,
+              [&] (const juce::String& key, const juce::XmlElement& element)
+              {
+                  if (! element.hasTagName ("array") || key != "Categories")
+                      return true;
+                  for (const auto* item : element.getChildIterator())
+                  {
+                      const auto text = item->getAllSubText();
+                      if (text.isNotEmpty())
+                          categories.push_back (text.toLowerCase());
+                  }
+                  return false;
+              });
     return categories;
 }
 
