@@ -82,7 +82,11 @@ juce::ValueTree defaultStateOf (const ParameterList& list)
     return state;
 }
 
-TestProcessor::TestProcessor() : state (defaultStateOf (parameters)), properties (std::make_unique<AppProperties>()) {}
+TestProcessor::TestProcessor (std::unique_ptr<ParameterList> list)
+    : ownedParameters (std::move (list)), parameters (*ownedParameters), state (defaultStateOf (parameters)),
+      properties (std::make_unique<AppProperties>())
+{
+}
 
 void TestProcessor::replaceTreeState (juce::ValueTree newState)
 {
@@ -167,9 +171,14 @@ const juce::MemoryBlock& testFactoryArchive()
     return archive;
 }
 
-std::unique_ptr<PresetManager> makeManager (TestProcessor& processor, const std::string& initialPreset)
+std::unique_ptr<PresetManager> makeManager (TestProcessor& processor)
 {
-    const auto& archive = testFactoryArchive();
+    return makeManager (processor, testFactoryArchive());
+}
+
+std::unique_ptr<PresetManager> makeManager (TestProcessor& processor, const juce::MemoryBlock& archive,
+                                            const std::string& initialPreset)
+{
     auto manager = std::make_unique<PresetManager> (
         "vlprs", PresetManager::PresetsBinData{archive.getData(), static_cast<int> (archive.getSize())}, initialPreset,
         new PresetParser());

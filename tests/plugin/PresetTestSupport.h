@@ -58,7 +58,8 @@ juce::ValueTree defaultStateOf (const ParameterList& list);
 class TestProcessor : public PresetManagerDelegate
 {
 public:
-    TestProcessor();
+    /** Owns list; the small test list by default. */
+    explicit TestProcessor (std::unique_ptr<ParameterList> list = std::make_unique<TestParameterList>());
 
     void replaceTreeState (juce::ValueTree newState) override;
     void saveFavoritePresets (juce::String favourites) override;
@@ -70,7 +71,8 @@ public:
     /** Sets a parameter as a host change would, telling the manager. */
     void setValue (const juce::String& id, float newValue);
 
-    TestParameterList parameters;
+    std::unique_ptr<ParameterList> ownedParameters;
+    ParameterList& parameters;
     juce::ValueTree state;
     std::unique_ptr<AppProperties> properties;
     PresetManager* manager = nullptr;
@@ -89,10 +91,11 @@ juce::MemoryBlock makeArchive (const std::vector<std::pair<juce::String, juce::S
     and folder Extra with one preset. */
 const juce::MemoryBlock& testFactoryArchive();
 
-/** A manager over testFactoryArchive (extension "vlprs", start-up preset "Subtle Lower Voice") for processor,
-    initialised. */
-std::unique_ptr<PresetManager> makeManager (TestProcessor& processor,
+/** A manager over archive (extension "vlprs", start-up preset "Subtle Lower Voice") for processor, initialised. */
+std::unique_ptr<PresetManager> makeManager (TestProcessor& processor, const juce::MemoryBlock& archive,
                                             const std::string& initialPreset = "Subtle Lower Voice");
+/** makeManager over testFactoryArchive. */
+std::unique_ptr<PresetManager> makeManager (TestProcessor& processor);
 
 std::vector<juce::String> namesOf (const std::vector<Preset*>& presets);
 std::vector<juce::String> namesOf (const std::vector<PresetDirectory*>& directories);
