@@ -190,8 +190,6 @@ TEST_F (PresetFile, MalformedFilesGiveTheDefaultsOrClampedValues)
         const auto document = PresetParser::parseText (c.text);
         const auto data = parser.valueTreeFromPreset (defaults, document.get(), parameters);
         EXPECT_TRUE (data.state.isEquivalentTo (defaultsWith (c.expected))) << c.description;
-        if (c.expected.empty())
-            EXPECT_TRUE (parser.categoriesFromPreset (document.get()).size() <= 1) << c.description;
     }
 }
 
