@@ -256,6 +256,7 @@ TEST_F (PresetLibrary, RefusesNamesThatWouldLeaveThePresetFolderOrHideTheDefault
     ASSERT_TRUE (home.presetFolder().isDirectory());
     const auto before = home.listTree();
     const auto presetsBefore = namesOf (manager->presets);
+    const bool outsideBefore = juce::File ("/tmp/x.vlprs").exists();
 
     const std::vector<juce::String> refused = {
         "",
@@ -284,7 +285,7 @@ TEST_F (PresetLibrary, RefusesNamesThatWouldLeaveThePresetFolderOrHideTheDefault
     }
     EXPECT_EQ (home.listTree(), before);
     EXPECT_EQ (namesOf (manager->presets), presetsBefore);
-    EXPECT_FALSE (juce::File ("/tmp/x.vlprs").exists());
+    EXPECT_EQ (juce::File ("/tmp/x.vlprs").exists(), outsideBefore);
 
     for (const juce::String name : {"x", "Élan vital", "Default 2", "1:2 sub"})
         EXPECT_TRUE (PresetManager::isValidPresetName (name)) << name;
