@@ -8,7 +8,10 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -104,21 +107,44 @@ VELTRANE_NO_VECTORISE void scalarSin (const float* a, float* out, unsigned long 
 
 using Kernel = std::function<void (Buffers&, unsigned long)>;
 
-void registerVariant (const std::string& family, const std::string& variant, Kernel kernel)
+struct Variant
 {
-    auto* b = benchmark::RegisterBenchmark ((family + "/" + variant).c_str(), [kernel] (benchmark::State& state) {
+    std::string name;
+    Kernel kernel;
+};
+
+/** One benchmark per family and size that runs its variants in turn inside every iteration and keeps
+    each variant's fastest iteration: interleaving and taking the minimum keeps the ratios steady on a
+    busy machine. Counters: each variant's ns per call, and ours / other. */
+void registerFamily (const std::string& family, std::vector<Variant> variants)
+{
+    auto* b = benchmark::RegisterBenchmark (family.c_str(), [variants] (benchmark::State& state) {
+        using Clock = std::chrono::steady_clock;
         const auto n = static_cast<unsigned long> (state.range (0));
+        const int calls = static_cast<int> (std::max (1ul, 16384 / n));
         Buffers buffers (n);
+        std::vector<double> fastest (variants.size(), 1.0e300);
         for (auto _ : state)
         {
-            kernel (buffers, n);
-            benchmark::DoNotOptimize (buffers.out.data());
-            benchmark::ClobberMemory();
+            for (size_t v = 0; v < variants.size(); ++v)
+            {
+                const auto start = Clock::now();
+                for (int c = 0; c < calls; ++c)
+                {
+                    variants[v].kernel (buffers, n);
+                    benchmark::DoNotOptimize (buffers.out.data());
+                    benchmark::ClobberMemory();
+                }
+                const double ns = std::chrono::duration<double, std::nano> (Clock::now() - start).count() / calls;
+                fastest[v] = std::min (fastest[v], ns);
+            }
         }
-        state.counters["time_per_sample"] = benchmark::Counter (static_cast<double> (n) * static_cast<double> (state.iterations()),
-                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        for (size_t v = 0; v < variants.size(); ++v)
+            state.counters[variants[v].name + "_ns"] = fastest[v];
+        for (size_t v = 1; v < variants.size(); ++v)
+            state.counters["ours/" + variants[v].name] = fastest[0] / fastest[v];
     });
-    b->Arg (64)->Arg (512)->Arg (4096);
+    b->Arg (64)->Arg (512)->Arg (4096)->MinTime (0.2);
 }
 
 const bool registered = [] {
@@ -126,38 +152,56 @@ const bool registered = [] {
     using FVO = juce::FloatVectorOperations;
     auto n32 = [] (unsigned long n) { return static_cast<int> (n); };
 
-    registerVariant ("Vector_add", "ours", [] (Buffers& x, unsigned long n) { SP::add (x.a.data(), x.b.data(), x.out.data(), n); });
-    registerVariant ("Vector_add", "juce", [n32] (Buffers& x, unsigned long n) { FVO::add (x.out.data(), x.a.data(), x.b.data(), n32 (n)); });
-    registerVariant ("Vector_add", "scalar", [] (Buffers& x, unsigned long n) { scalarAdd (x.a.data(), x.b.data(), x.out.data(), n); });
+    registerFamily ("Vector_add", {
+        { "ours", [] (Buffers& x, unsigned long n) { SP::add (x.a.data(), x.b.data(), x.out.data(), n); } },
+        { "juce", [n32] (Buffers& x, unsigned long n) { FVO::add (x.out.data(), x.a.data(), x.b.data(), n32 (n)); } },
+        { "scalar", [] (Buffers& x, unsigned long n) { scalarAdd (x.a.data(), x.b.data(), x.out.data(), n); } },
+    });
 
-    registerVariant ("Vector_mul", "ours", [] (Buffers& x, unsigned long n) { SP::mul (x.a.data(), x.b.data(), x.out.data(), n); });
-    registerVariant ("Vector_mul", "juce", [n32] (Buffers& x, unsigned long n) { FVO::multiply (x.out.data(), x.a.data(), x.b.data(), n32 (n)); });
-    registerVariant ("Vector_mul", "scalar", [] (Buffers& x, unsigned long n) { scalarMul (x.a.data(), x.b.data(), x.out.data(), n); });
+    registerFamily ("Vector_mul", {
+        { "ours", [] (Buffers& x, unsigned long n) { SP::mul (x.a.data(), x.b.data(), x.out.data(), n); } },
+        { "juce", [n32] (Buffers& x, unsigned long n) { FVO::multiply (x.out.data(), x.a.data(), x.b.data(), n32 (n)); } },
+        { "scalar", [] (Buffers& x, unsigned long n) { scalarMul (x.a.data(), x.b.data(), x.out.data(), n); } },
+    });
 
     // JUCE's addWithMultiply accumulates into its destination: out += a × b, so ours runs in place too.
-    registerVariant ("Vector_mul_add", "ours", [] (Buffers& x, unsigned long n) { SP::mul_add (x.a.data(), x.b.data(), x.out.data(), x.out.data(), n); });
-    registerVariant ("Vector_mul_add", "juce", [n32] (Buffers& x, unsigned long n) { FVO::addWithMultiply (x.out.data(), x.a.data(), x.b.data(), n32 (n)); });
-    registerVariant ("Vector_mul_add", "scalar", [] (Buffers& x, unsigned long n) { scalarMulAdd (x.a.data(), x.b.data(), x.out.data(), x.out.data(), n); });
+    registerFamily ("Vector_mul_add", {
+        { "ours", [] (Buffers& x, unsigned long n) { SP::mul_add (x.a.data(), x.b.data(), x.out.data(), x.out.data(), n); } },
+        { "juce", [n32] (Buffers& x, unsigned long n) { FVO::addWithMultiply (x.out.data(), x.a.data(), x.b.data(), n32 (n)); } },
+        { "scalar", [] (Buffers& x, unsigned long n) { scalarMulAdd (x.a.data(), x.b.data(), x.out.data(), x.out.data(), n); } },
+    });
 
-    registerVariant ("Vector_clip", "ours", [] (Buffers& x, unsigned long n) { SP::clip (x.a.data(), -0.5f, 0.5f, x.out.data(), n); });
-    registerVariant ("Vector_clip", "juce", [n32] (Buffers& x, unsigned long n) { FVO::clip (x.out.data(), x.a.data(), -0.5f, 0.5f, n32 (n)); });
-    registerVariant ("Vector_clip", "scalar", [] (Buffers& x, unsigned long n) { scalarClip (x.a.data(), -0.5f, 0.5f, x.out.data(), n); });
+    registerFamily ("Vector_clip", {
+        { "ours", [] (Buffers& x, unsigned long n) { SP::clip (x.a.data(), -0.5f, 0.5f, x.out.data(), n); } },
+        { "juce", [n32] (Buffers& x, unsigned long n) { FVO::clip (x.out.data(), x.a.data(), -0.5f, 0.5f, n32 (n)); } },
+        { "scalar", [] (Buffers& x, unsigned long n) { scalarClip (x.a.data(), -0.5f, 0.5f, x.out.data(), n); } },
+    });
 
-    registerVariant ("Vector_ramp", "ours", [] (Buffers& x, unsigned long n) { SP::ramp (0.25f, 0.001f, x.out.data(), n); });
-    registerVariant ("Vector_ramp", "scalar", [] (Buffers& x, unsigned long n) { scalarRamp (0.25f, 0.001f, x.out.data(), n); });
+    registerFamily ("Vector_ramp", {
+        { "ours", [] (Buffers& x, unsigned long n) { SP::ramp (0.25f, 0.001f, x.out.data(), n); } },
+        { "scalar", [] (Buffers& x, unsigned long n) { scalarRamp (0.25f, 0.001f, x.out.data(), n); } },
+    });
 
-    registerVariant ("Vector_tableRead", "ours", [] (Buffers& x, unsigned long n) { SP::tableRead (x.positions.data(), x.table.data(), x.table.size(), x.out.data(), n); });
-    registerVariant ("Vector_tableRead", "scalar", [] (Buffers& x, unsigned long n) { scalarTableRead (x.positions.data(), x.table.data(), x.table.size(), x.out.data(), n); });
+    registerFamily ("Vector_tableRead", {
+        { "ours", [] (Buffers& x, unsigned long n) { SP::tableRead (x.positions.data(), x.table.data(), x.table.size(), x.out.data(), n); } },
+        { "scalar", [] (Buffers& x, unsigned long n) { scalarTableRead (x.positions.data(), x.table.data(), x.table.size(), x.out.data(), n); } },
+    });
 
-    registerVariant ("Vector_exp", "ours", [] (Buffers& x, unsigned long n) { SP::exp (x.a.data(), x.out.data(), n); });
-    registerVariant ("Vector_exp", "scalar", [] (Buffers& x, unsigned long n) { scalarExp (x.a.data(), x.out.data(), n); });
+    registerFamily ("Vector_exp", {
+        { "ours", [] (Buffers& x, unsigned long n) { SP::exp (x.a.data(), x.out.data(), n); } },
+        { "scalar", [] (Buffers& x, unsigned long n) { scalarExp (x.a.data(), x.out.data(), n); } },
+    });
 
-    registerVariant ("Vector_sin", "ours", [] (Buffers& x, unsigned long n) { SP::sin (x.a.data(), x.out.data(), n); });
-    registerVariant ("Vector_sin", "scalar", [] (Buffers& x, unsigned long n) { scalarSin (x.a.data(), x.out.data(), n); });
+    registerFamily ("Vector_sin", {
+        { "ours", [] (Buffers& x, unsigned long n) { SP::sin (x.a.data(), x.out.data(), n); } },
+        { "scalar", [] (Buffers& x, unsigned long n) { scalarSin (x.a.data(), x.out.data(), n); } },
+    });
 
     static BiquadState* state = SP::biquad_createState();
     static const float lowPass[] { 0.0675f, 0.135f, 0.0675f, -1.143f, 0.413f };
-    registerVariant ("Vector_biquad", "ours", [] (Buffers& x, unsigned long n) { SP::biquad (x.a.data(), lowPass, x.out.data(), n, state); });
+    registerFamily ("Vector_biquad", {
+        { "ours", [] (Buffers& x, unsigned long n) { SP::biquad (x.a.data(), lowPass, x.out.data(), n, state); } },
+    });
     return true;
 }();
 } // namespace

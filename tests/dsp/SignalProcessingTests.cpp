@@ -9,24 +9,24 @@
 
 TEST (SignalProcessing, SubtractionAndDivisionTakeTheFirstOperandFirst)
 {
-    const std::vector<float> a { 6.0f, 9.0f }, b { 2.0f, 3.0f };
+    const std::vector<float> a{6.0f, 9.0f}, b{2.0f, 3.0f};
     std::vector<float> out (2);
     SignalProcessing::sub (a.data(), b.data(), out.data(), 2);
-    EXPECT_EQ (out, (std::vector<float> { 4.0f, 6.0f }));
+    EXPECT_EQ (out, (std::vector<float>{4.0f, 6.0f}));
     SignalProcessing::div (a.data(), b.data(), out.data(), 2);
-    EXPECT_EQ (out, (std::vector<float> { 3.0f, 3.0f }));
+    EXPECT_EQ (out, (std::vector<float>{3.0f, 3.0f}));
 }
 
 TEST (SignalProcessing, PowerFunctionsWorkInPlaceWithTheResultFirst)
 {
-    std::vector<float> x { 2.0f, -1.5f, 4.0f };
+    std::vector<float> x{2.0f, -1.5f, 4.0f};
     const std::vector<float> three (3, 3.0f);
     SignalProcessing::pow (x.data(), three.data(), x.data(), 3);
     EXPECT_FLOAT_EQ (x[0], 8.0f);
     EXPECT_FLOAT_EQ (x[1], -3.375f);
     EXPECT_FLOAT_EQ (x[2], 64.0f);
 
-    std::vector<float> y { 4.0f, 9.0f };
+    std::vector<float> y{4.0f, 9.0f};
     SignalProcessing::pow_s (y.data(), 0.5f, y.data(), 2);
     EXPECT_FLOAT_EQ (y[0], 2.0f);
     EXPECT_FLOAT_EQ (y[1], 3.0f);
@@ -34,48 +34,48 @@ TEST (SignalProcessing, PowerFunctionsWorkInPlaceWithTheResultFirst)
 
 TEST (SignalProcessing, TableReadInterpolatesAndClampsToTheTable)
 {
-    const std::vector<float> table { 0.0f, 10.0f, 20.0f };
-    const std::vector<float> positions { -1.0f, 0.5f, 1.25f, 5.0f, 2.0f, std::numeric_limits<float>::quiet_NaN() };
+    const std::vector<float> table{0.0f, 10.0f, 20.0f};
+    const std::vector<float> positions{-1.0f, 0.5f, 1.25f, 5.0f, 2.0f, std::numeric_limits<float>::quiet_NaN()};
     std::vector<float> out (positions.size());
     SignalProcessing::tableRead (positions.data(), table.data(), 3, out.data(), out.size());
-    EXPECT_EQ (out, (std::vector<float> { 0.0f, 5.0f, 12.5f, 20.0f, 20.0f, 0.0f }));
+    EXPECT_EQ (out, (std::vector<float>{0.0f, 5.0f, 12.5f, 20.0f, 20.0f, 0.0f}));
 }
 
 TEST (SignalProcessing, InterleaveStereoAlternatesLeftAndRight)
 {
-    const float l[] { 1.0f, 2.0f }, r[] { 3.0f, 4.0f };
+    const float l[]{1.0f, 2.0f}, r[]{3.0f, 4.0f};
     float out[4];
     SignalProcessing::interleaveStereo (l, r, out, 2);
-    EXPECT_EQ (std::vector<float> (out, out + 4), (std::vector<float> { 1.0f, 3.0f, 2.0f, 4.0f }));
+    EXPECT_EQ (std::vector<float> (out, out + 4), (std::vector<float>{1.0f, 3.0f, 2.0f, 4.0f}));
 }
 
 TEST (SignalProcessing, LimitAndThresholdSplitAtTheThreshold)
 {
-    const std::vector<float> a { -0.5f, 0.0f, 0.25f, -2.0f };
+    const std::vector<float> a{-0.5f, 0.0f, 0.25f, -2.0f};
     std::vector<float> out (4);
     SignalProcessing::limit (a.data(), 0.0f, 1.0f, out.data(), 4);
-    EXPECT_EQ (out, (std::vector<float> { -1.0f, 1.0f, 1.0f, -1.0f }));
+    EXPECT_EQ (out, (std::vector<float>{-1.0f, 1.0f, 1.0f, -1.0f}));
     SignalProcessing::threshold (a.data(), 0.0f, out.data(), 4);
-    EXPECT_EQ (out, (std::vector<float> { 0.0f, 0.0f, 0.25f, 0.0f }));
+    EXPECT_EQ (out, (std::vector<float>{0.0f, 0.0f, 0.25f, 0.0f}));
 }
 
 TEST (SignalProcessing, RoundingAndTruncationCoverNegativeAndHugeValues)
 {
-    const std::vector<float> a { 1.4f, -1.4f, 1.6f, -1.6f, 2.5f, 3.5f, -2.5f, 1.0e10f, -7.0f };
+    const std::vector<float> a{1.4f, -1.4f, 1.6f, -1.6f, 2.5f, 3.5f, -2.5f, 1.0e10f, -7.0f};
     std::vector<float> out (a.size());
     SignalProcessing::roundToInt (a.data(), out.data(), a.size());
-    EXPECT_EQ (out, (std::vector<float> { 1.0f, -1.0f, 2.0f, -2.0f, 2.0f, 4.0f, -2.0f, 1.0e10f, -7.0f }));
+    EXPECT_EQ (out, (std::vector<float>{1.0f, -1.0f, 2.0f, -2.0f, 2.0f, 4.0f, -2.0f, 1.0e10f, -7.0f}));
     SignalProcessing::truncToInt (a.data(), out.data(), a.size());
-    EXPECT_EQ (out, (std::vector<float> { 1.0f, -1.0f, 1.0f, -1.0f, 2.0f, 3.0f, -2.0f, 1.0e10f, -7.0f }));
+    EXPECT_EQ (out, (std::vector<float>{1.0f, -1.0f, 1.0f, -1.0f, 2.0f, 3.0f, -2.0f, 1.0e10f, -7.0f}));
 
-    std::vector<float> f { 1.25f, -1.25f, 3.0f };
+    std::vector<float> f{1.25f, -1.25f, 3.0f};
     SignalProcessing::frac (f.data(), 3);
-    EXPECT_EQ (f, (std::vector<float> { 0.25f, -0.25f, 0.0f }));
+    EXPECT_EQ (f, (std::vector<float>{0.25f, -0.25f, 0.0f}));
 }
 
 TEST (SignalProcessing, ReductionsFindExtremesAndTheirIndex)
 {
-    const std::vector<float> a { 0.5f, -3.0f, 2.0f, 2.0f, -1.0f };
+    const std::vector<float> a{0.5f, -3.0f, 2.0f, 2.0f, -1.0f};
     float v = 0.0f, lo = 0.0f, hi = 0.0f;
     unsigned long index = 99;
     SignalProcessing::peak (a.data(), &v, a.size());
@@ -102,18 +102,18 @@ TEST (SignalProcessing, ReductionsFindExtremesAndTheirIndex)
 
 TEST (SignalProcessing, ReverseHandlesOddAndEvenLengths)
 {
-    std::vector<float> a { 1, 2, 3, 4, 5 }, b { 1, 2, 3, 4 };
+    std::vector<float> a{1, 2, 3, 4, 5}, b{1, 2, 3, 4};
     SignalProcessing::reverse (a.data(), 5);
     SignalProcessing::reverse (b.data(), 4);
-    EXPECT_EQ (a, (std::vector<float> { 5, 4, 3, 2, 1 }));
-    EXPECT_EQ (b, (std::vector<float> { 4, 3, 2, 1 }));
+    EXPECT_EQ (a, (std::vector<float>{5, 4, 3, 2, 1}));
+    EXPECT_EQ (b, (std::vector<float>{4, 3, 2, 1}));
 }
 
 TEST (SignalProcessing, BiquadIdentityCopiesItsInput)
 {
     auto* state = SignalProcessing::biquad_createState();
-    const float identity[] { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
-    std::vector<float> x { 1.0f, -2.0f, 3.0f }, y (3);
+    const float identity[]{1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<float> x{1.0f, -2.0f, 3.0f}, y (3);
     SignalProcessing::biquad (x.data(), identity, y.data(), 3, state);
     EXPECT_EQ (y, x);
     SignalProcessing::biquad_destroyState (state);
@@ -123,13 +123,13 @@ TEST (SignalProcessing, BiquadIdentityCopiesItsInput)
 TEST (SignalProcessing, BiquadDelayCarriesTheLastInputAcrossBlocks)
 {
     auto* state = SignalProcessing::biquad_createState();
-    const float delay[] { 0.0f, 1.0f, 0.0f, 0.0f, 0.0f };
-    std::vector<float> block { 1.0f, 2.0f, 3.0f };
+    const float delay[]{0.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<float> block{1.0f, 2.0f, 3.0f};
     SignalProcessing::biquad (block.data(), delay, block.data(), 3, state); // in place
-    EXPECT_EQ (block, (std::vector<float> { 0.0f, 1.0f, 2.0f }));
-    std::vector<float> next { 4.0f, 5.0f };
+    EXPECT_EQ (block, (std::vector<float>{0.0f, 1.0f, 2.0f}));
+    std::vector<float> next{4.0f, 5.0f};
     SignalProcessing::biquad (next.data(), delay, next.data(), 2, state);
-    EXPECT_EQ (next, (std::vector<float> { 3.0f, 4.0f }));
+    EXPECT_EQ (next, (std::vector<float>{3.0f, 4.0f}));
     state->clear();
     SignalProcessing::biquad (next.data(), delay, next.data(), 2, state);
     EXPECT_EQ (next[0], 0.0f);
@@ -140,14 +140,14 @@ TEST (SignalProcessing, BiquadFeedbackUsesPastOutputs)
 {
     // y = x - 0.5 y[-1]: an impulse gives 1, -0.5, 0.25, -0.125.
     auto* state = SignalProcessing::biquad_createState();
-    const float onePole[] { 1.0f, 0.0f, 0.0f, 0.5f, 0.0f };
-    std::vector<float> x { 1.0f, 0.0f }, y (2);
+    const float onePole[]{1.0f, 0.0f, 0.0f, 0.5f, 0.0f};
+    std::vector<float> x{1.0f, 0.0f}, y (2);
     SignalProcessing::biquad (x.data(), onePole, y.data(), 2, state);
-    x = { 0.0f, 0.0f };
+    x = {0.0f, 0.0f};
     std::vector<float> z (2);
     SignalProcessing::biquad (x.data(), onePole, z.data(), 2, state);
-    EXPECT_EQ (y, (std::vector<float> { 1.0f, -0.5f }));
-    EXPECT_EQ (z, (std::vector<float> { 0.25f, -0.125f }));
+    EXPECT_EQ (y, (std::vector<float>{1.0f, -0.5f}));
+    EXPECT_EQ (z, (std::vector<float>{0.25f, -0.125f}));
     SignalProcessing::biquad_destroyState (state);
 }
 
@@ -158,20 +158,33 @@ TEST (SignalProcessing, ClearBadStateValueKeepsOnlySaneHistory)
         float value;
         float expected;
     };
-    const Case cases[] { { 1.0e-20f, 0.0f },
-                         { std::numeric_limits<float>::infinity(), 0.0f },
-                         { -std::numeric_limits<float>::infinity(), 0.0f },
-                         { std::numeric_limits<float>::quiet_NaN(), 0.0f },
-                         { 1.0e16f, 0.0f },
-                         { std::numeric_limits<float>::denorm_min(), 0.0f },
-                         { 0.5f, 0.5f },
-                         { -0.5f, -0.5f } };
+    const Case cases[]{{1.0e-20f, 0.0f},
+                       {std::numeric_limits<float>::infinity(), 0.0f},
+                       {-std::numeric_limits<float>::infinity(), 0.0f},
+                       {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                       {1.0e16f, 0.0f},
+                       {std::numeric_limits<float>::denorm_min(), 0.0f},
+                       {0.5f, 0.5f},
+                       {-0.5f, -0.5f}};
     AccelerateBiquadState state;
     for (const auto& c : cases)
     {
         state.inputs[0] = state.inputs[1] = state.outputs[0] = state.outputs[1] = c.value;
         state.clearBadStateValue();
-        for (float v : { state.inputs[0], state.inputs[1], state.outputs[0], state.outputs[1] })
+        for (float v : {state.inputs[0], state.inputs[1], state.outputs[0], state.outputs[1]})
             EXPECT_EQ (v, c.expected) << "history value " << c.value;
     }
+}
+
+TEST (SignalProcessing, FlushDenormalsZeroesOnlySubnormalValues)
+{
+    const float smallestNormal = std::numeric_limits<float>::min();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> a{1.0e-39f, -1.0e-44f, smallestNormal, -smallestNormal, 0.5f, -inf, 0.0f};
+    SignalProcessing::flushDenormals (a.data(), a.size());
+    EXPECT_EQ (a, (std::vector<float>{0.0f, 0.0f, smallestNormal, -smallestNormal, 0.5f, -inf, 0.0f}));
+
+    float notANumber = std::numeric_limits<float>::quiet_NaN();
+    SignalProcessing::flushDenormals (&notANumber, 1);
+    EXPECT_TRUE (std::isnan (notANumber));
 }

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
-#include <random>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,18 +60,27 @@ struct RobustnessCase
     }
 };
 
-/** Fills a signal of n samples of the given kind. */
+/** A uniform value in -1..1 for sample index i of a seeded signal: the same value whatever the
+    block the sample falls in, and cheap enough to call per sample (splitmix64). */
+inline float seededUniform (unsigned seed, unsigned long i)
+{
+    std::uint64_t z = (static_cast<std::uint64_t> (seed) << 32) + i + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<float> (z >> 40) * (2.0f / 16777216.0f) - 1.0f;
+}
+
+/** Fills n samples of the given kind, starting at sample offset of the signal. */
 inline void fillInput (InputKind kind, unsigned seed, float* out, unsigned long n, unsigned long offset = 0)
 {
-    std::mt19937 rng (seed + static_cast<unsigned> (offset));
-    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
     for (unsigned long i = 0; i < n; ++i)
     {
         switch (kind)
         {
             case InputKind::silence: out[i] = 0.0f; break;
             case InputKind::huge: out[i] = ((offset + i) / 7) % 2 ? 1.0e6f : -1.0e6f; break;
-            case InputKind::random: out[i] = uniform (rng); break;
+            case InputKind::random: out[i] = seededUniform (seed, offset + i); break;
             case InputKind::impulse: out[i] = (offset + i) == 0 ? 1.0f : 0.0f; break;
         }
     }

@@ -3,6 +3,7 @@
 #include "Accelerate/AccelerateBiquadState.h"
 #include "Random.h"
 
+#include <cfloat>
 #include <cmath>
 #include <ctime>
 
@@ -212,6 +213,12 @@ void SignalProcessing::clear (float* out, unsigned long n)
 void SignalProcessing::clear (double* out, unsigned long n)
 {
     fill (out, 0.0, n);
+}
+
+void SignalProcessing::flushDenormals (float* a, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        a[i] = std::fabs (a[i]) < FLT_MIN ? 0.0f : a[i];
 }
 
 void SignalProcessing::tableRead (const float* a, const float* table, unsigned long tableSize, float* out,

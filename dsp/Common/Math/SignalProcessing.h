@@ -51,6 +51,8 @@ public:
     static void fill (double* out, double s, unsigned long n);
     static void clear (float* out, unsigned long n);
     static void clear (double* out, unsigned long n);
+    /** a = 0 where a is subnormal, in place; for signals that decay inside a block. */
+    static void flushDenormals (float* a, unsigned long n);
 
     /** Linear interpolation into table at each position of a; positions are clamped to the table. */
     static void tableRead (const float* a, const float* table, unsigned long tableSize, float* out, unsigned long n);

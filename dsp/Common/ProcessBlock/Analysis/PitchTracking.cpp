@@ -1,0 +1,458 @@
+#include "PitchTracking.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr double pi = 3.141592653589793;
+constexpr double ln2 = 0.693147180559945;
+
+// Hann window, applied in the frequency domain as a difference of neighbouring bins.
+constexpr float windowAlpha = 0.5f;
+constexpr float windowBeta = 0.5f;
+// Negative-frequency bins mirrored in front of the spectrum for the window and the refinement.
+constexpr int negativeBins = 4;
+constexpr float peakThresholdFactor = 0.6f;
+constexpr float peakMaskFactor = 1.0f;
+constexpr int maskReach = 50;
+constexpr float highestFrequency = 1000000.0f;
+
+constexpr float harmonics = 6.0f;
+constexpr float amplitudePower = 0.5f;
+constexpr int pitchBinsPerOctave = 48;
+constexpr int salientPeaks = 12;
+constexpr int subharmonics = 16;
+constexpr float decibelsPerHalftone = 0.0f;
+constexpr float winnerShare = 0.4f;
+constexpr float inharmonicity = 0.015f;
+constexpr int highestHarmonic = 16;
+
+/** sin θ / θ, given sin θ; 1 near 0. */
+float sinOverX (float theta, float sinTheta)
+{
+    return (theta > -0.003f && theta < 0.003f) ? 1.0f : sinTheta / theta;
+}
+
+/** Magnitude of the frequency-domain difference window at a detuning of pidetune = π · detune. */
+float differenceWindowMagnitude (float piDetune, float cosPiDetune)
+{
+    return sinOverX (piDetune + static_cast<float> (pi / 2), cosPiDetune) +
+           sinOverX (piDetune - static_cast<float> (pi / 2), -cosPiDetune);
+}
+
+/** Magnitude of the Hann window's kernel at a detuning of pidetune = π · detune. */
+float hannMagnitude (float piDetune, float sinPiDetune)
+{
+    return windowAlpha * sinOverX (piDetune, sinPiDetune) -
+           0.5f * windowBeta *
+               (sinOverX (piDetune + static_cast<float> (pi), sinPiDetune) +
+                sinOverX (piDetune - static_cast<float> (pi), sinPiDetune));
+}
+
+float frequencyToNote (float f)
+{
+    return f > 0.0f ? 17.3123398f * std::log (0.122312203f * f) : PitchTracking::noPitch;
+}
+
+float amplitudeToDb (float a)
+{
+    if (a <= 0.0f)
+        return 0.0f;
+    const float db = 100.0f + 10.0f / static_cast<float> (std::log (10.0)) * std::log (a);
+    return db < 0.0f ? 0.0f : db;
+}
+
+int log2Of (int n)
+{
+    int bits = 0;
+    while ((2 << bits) <= n)
+        ++bits;
+    return bits;
+}
+
+bool isValidFrameLength (unsigned long n)
+{
+    return n >= 32 && n <= static_cast<unsigned long> (PitchTracking::maxFrameLength) && (n & (n - 1)) == 0;
+}
+
+/** C's truncating float-to-int conversion where it is defined; false for NaN and values out of range. */
+bool truncateToInt (float x, int& result)
+{
+    if (! (x > -1.0e9f && x < 1.0e9f))
+        return false;
+    result = static_cast<int> (x);
+    return true;
+}
+} // namespace
+
+PitchTracking::PitchTracking()
+    : transform (2 * maxFrameLength, 0.0f), spectrumReal (negativeBins + maxFrameLength, 0.0f),
+      spectrumImaginary (negativeBins + maxFrameLength, 0.0f), power (maxFrameLength + 2, 0.0f),
+      mask (maxFrameLength + maskReach, 0.0f),
+      pitchWeights (static_cast<size_t> (pitchBinsPerOctave * log2Of (maxFrameLength)), 0.0f),
+      sortedPeaks (maxPeaks + 1, nullptr)
+{
+    fft.ooura_init (2 * maxFrameLength);
+    // Transforming silence once fills the FFT tables here rather than on the first analysed frame.
+    fft.mayer_realfft (2 * maxFrameLength, transform.data());
+}
+
+bool PitchTracking::sigmund_cmp_freq (const peak* a, const peak* b)
+{
+    return a->frequency < b->frequency;
+}
+
+void PitchTracking::sigmund_remask (int bestIndex, float powerMask, float maxPower, float* maskBuffer)
+{
+    const int first = std::max (2, bestIndex - maskReach);
+    const int end = bestIndex + maskReach;
+    for (int bin = first; bin < end; ++bin)
+    {
+        const float distance = static_cast<float> (bin - bestIndex);
+        float value = powerMask / (1.0f + distance * distance * distance * distance);
+        if (distance < 2.0f && distance > -2.0f)
+            value = 2.0f * maxPower;
+        if (value > maskBuffer[bin])
+            maskBuffer[bin] = value;
+    }
+}
+
+void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* peakList, int* found, float* framePower,
+                                 float highest, float rate)
+{
+    *found = 0;
+    *framePower = 0.0f;
+    if (! isValidFrameLength (static_cast<unsigned long> (std::max (n, 0))))
+        return;
+    maxPeakCount = std::min (maxPeakCount, static_cast<int> (maxPeaks));
+
+    const float oneOverN = 1.0f / static_cast<float> (n);
+    const float frequencyPerBin = 0.5f * rate * oneOverN;
+    int maxBin = 0;
+    if (! truncateToInt (highest / frequencyPerBin, maxBin) || maxBin > n - negativeBins)
+        maxBin = n - negativeBins;
+    maxBin = std::max (maxBin, 0);
+
+    float* re = spectrumReal.data() + negativeBins;
+    float* im = spectrumImaginary.data() + negativeBins;
+    float* bins = transform.data();
+    float* powerOfBin = power.data();
+    float* maskOfBin = mask.data();
+
+    std::fill (mask.begin(), mask.begin() + n + maskReach, 0.0f);
+    std::copy (frame, frame + n, bins);
+    std::fill (bins + n, bins + 2 * n, 0.0f);
+    fft.mayer_realfft (2 * n, bins);
+
+    std::copy (bins, bins + n, re);
+    for (int i = 1; i < n - 1; ++i)
+        im[i] = bins[2 * n - i];
+    im[0] = im[n - 1] = 0.0f;
+    for (int i = 1; i <= negativeBins; ++i)
+    {
+        re[-i] = re[i];
+        im[-i] = -im[i];
+    }
+
+    float totalPower = 0.0f;
+    for (int i = 0; i < maxBin; ++i)
+    {
+        const float x1 = re[i + 1] - re[i - 1], x2 = im[i + 1] - im[i - 1];
+        const float p = x1 * x1 + x2 * x2;
+        powerOfBin[i] = p;
+        if (i >= 2)
+            totalPower += p;
+    }
+    powerOfBin[maxBin] = powerOfBin[maxBin + 1] = 0.0f;
+    *framePower = 0.5f * totalPower * oneOverN * oneOverN;
+
+    int count = 0;
+    for (; count < maxPeakCount; ++count)
+    {
+        int bestIndex = -1;
+        float bestExcess = 0.0f;
+        for (int bin = 2; bin < maxBin; ++bin)
+        {
+            const float threshold =
+                std::max (peakThresholdFactor * (powerOfBin[bin - 2] + powerOfBin[bin + 2]), maskOfBin[bin]);
+            const float excess = powerOfBin[bin] - threshold;
+            if (excess > bestExcess)
+            {
+                bestExcess = excess;
+                bestIndex = bin;
+            }
+        }
+        if (bestIndex < 0)
+            break;
+        const float maxPower = powerOfBin[bestIndex];
+        if (totalPower <= 0.0f || maxPower < 1.0e-10f * totalPower)
+            break;
+
+        sigmund_remask (bestIndex, maxPower * peakMaskFactor, maxPower, maskOfBin);
+
+        const float* r = re + bestIndex;
+        const float* i = im + bestIndex;
+        const float windowReal = r[1] - r[-1];
+        const float windowImaginary = i[1] - i[-1];
+        const float windowPower = windowReal * windowReal + windowImaginary * windowImaginary;
+        float detune = ((r[1] * r[1] - r[-1] * r[-1]) + (i[1] * i[1] - i[-1] * i[-1])) / (2.0f * windowPower);
+        detune = std::clamp (detune, -0.5f, 0.5f);
+
+        const float piDetune = static_cast<float> (pi) * detune;
+        const float sinPiDetune = std::sin (piDetune), cosPiDetune = std::cos (piDetune);
+        const float amplitudeCorrection = 1.0f / differenceWindowMagnitude (piDetune, cosPiDetune);
+
+        peak& p = peakList[count];
+        p.frequency = (static_cast<float> (bestIndex) + 2.0f * detune) * frequencyPerBin;
+        p.amplitude = oneOverN * amplitudeCorrection * std::sqrt (windowPower);
+        p.realAmplitude = oneOverN * amplitudeCorrection * (windowReal * cosPiDetune - windowImaginary * sinPiDetune);
+        p.imaginaryAmplitude =
+            oneOverN * amplitudeCorrection * (windowReal * sinPiDetune + windowImaginary * cosPiDetune);
+    }
+
+    sigmund_tweak (n, re, im, count, peakList, frequencyPerBin);
+    sigmund_tweak (n, re, im, count, peakList, frequencyPerBin);
+    for (int k = 0; k < count; ++k)
+    {
+        peakList[k].pitch = frequencyToNote (peakList[k].frequency);
+        peakList[k].levelDb = amplitudeToDb (peakList[k].amplitude);
+    }
+    *found = count;
+}
+
+void PitchTracking::sigmund_tweak (int n, const float* re, const float* im, int found, peak* peakList,
+                                   float frequencyPerBin)
+{
+    found = std::min (found, static_cast<int> (maxPeaks));
+    if (found < 1)
+        return;
+
+    // Insertion sort: at most 20 peaks, no allocation, and safe with any frequency value.
+    peak** sorted = sortedPeaks.data();
+    for (int k = 0; k < found; ++k)
+    {
+        int j = k + 1;
+        while (j > 1 && sigmund_cmp_freq (&peakList[k], sorted[j - 1]))
+        {
+            sorted[j] = sorted[j - 1];
+            --j;
+        }
+        sorted[j] = &peakList[k];
+    }
+    // The lowest peak mirrored to negative frequency is the lower neighbour of the lowest peak.
+    peak mirrored{};
+    mirrored.realAmplitude = sorted[1]->realAmplitude;
+    mirrored.imaginaryAmplitude = -sorted[1]->imaginaryAmplitude;
+    mirrored.frequency = -sorted[1]->frequency;
+    sorted[0] = &mirrored;
+
+    const float binsPerHertz = 1.0f / frequencyPerBin;
+    const float phasePerBin = (static_cast<float> (n) - 0.5f) / static_cast<float> (n);
+    const float oneOverN = 1.0f / static_cast<float> (n);
+
+    for (int k = 1; k <= found; ++k)
+    {
+        int centreBin = 0;
+        // The three bins read lie inside the spectrum, mirrored negative bins included.
+        if (! truncateToInt (sorted[k]->frequency * binsPerHertz + 0.5f, centreBin) || centreBin < 0 ||
+            centreBin + 2 > n - 1)
+            continue;
+
+        float ampReal[3], ampImaginary[3];
+        for (int j = 0; j < 3; ++j)
+        {
+            ampReal[j] = re[centreBin + 2 * j - 2];
+            ampImaginary[j] = im[centreBin + 2 * j - 2];
+        }
+        // Remove the leakage of the neighbours below and above (only below for the highest peak).
+        const int neighbours = k == found ? 1 : 2;
+        for (int j = 0; j < neighbours; ++j)
+        {
+            const peak* neighbour = sorted[k - 1 + 2 * j];
+            const float neighbourReal = static_cast<float> (n) * neighbour->realAmplitude;
+            const float neighbourImaginary = static_cast<float> (n) * neighbour->imaginaryAmplitude;
+            for (int b = 0; b < 3; ++b)
+            {
+                const float frequencyDifference =
+                    static_cast<float> (0.5 * pi) *
+                    (static_cast<float> (centreBin + 2 * b - 2) - binsPerHertz * neighbour->frequency);
+                const float leak = sinOverX (frequencyDifference, std::sin (frequencyDifference));
+                const float phaseReal = std::cos (frequencyDifference * phasePerBin);
+                const float phaseImaginary = std::sin (frequencyDifference * phasePerBin);
+                ampReal[b] -= leak * (phaseReal * neighbourReal - phaseImaginary * neighbourImaginary);
+                ampImaginary[b] -= leak * (phaseImaginary * neighbourReal + phaseReal * neighbourImaginary);
+            }
+        }
+
+        const float windowReal = windowAlpha * ampReal[1] - 0.5f * windowBeta * (ampReal[0] + ampReal[2]);
+        const float windowImaginary =
+            windowAlpha * ampImaginary[1] - 0.5f * windowBeta * (ampImaginary[0] + ampImaginary[2]);
+        const float windowPower = windowReal * windowReal + windowImaginary * windowImaginary;
+        float detune = (windowBeta * (ampReal[0] - ampReal[2]) *
+                            (2.0f * windowAlpha * ampReal[1] - windowBeta * (ampReal[0] + ampReal[2])) +
+                        windowBeta * (ampImaginary[0] - ampImaginary[2]) *
+                            (2.0f * windowAlpha * ampImaginary[1] - windowBeta * (ampImaginary[0] + ampImaginary[2]))) /
+                       (4.0f * windowPower);
+        detune = std::clamp (detune, -0.5f, 0.5f);
+
+        const float piDetune = static_cast<float> (pi) * detune;
+        const float sinPiDetune = std::sin (piDetune), cosPiDetune = std::cos (piDetune);
+        const float amplitudeCorrection = 1.0f / hannMagnitude (piDetune, sinPiDetune);
+
+        peak& p = *sorted[k];
+        p.frequency = (static_cast<float> (centreBin) + 2.0f * detune) * frequencyPerBin;
+        p.amplitude = oneOverN * amplitudeCorrection * std::sqrt (windowPower);
+        p.realAmplitude = oneOverN * amplitudeCorrection * (windowReal * cosPiDetune - windowImaginary * sinPiDetune);
+        p.imaginaryAmplitude =
+            oneOverN * amplitudeCorrection * (windowReal * sinPiDetune + windowImaginary * cosPiDetune);
+    }
+}
+
+void PitchTracking::sigmund_getpitch (int found, peak* peakList, float* frequency, float n, float rate,
+                                      float harmonicCount, float loudnessPower)
+{
+    const float frequencyPerBin = 0.5f * rate / n;
+    const int pitchBins =
+        std::min (pitchBinsPerOctave * log2Of (static_cast<int> (n)), static_cast<int> (pitchWeights.size()));
+    const float binsPerLog = static_cast<float> (pitchBinsPerOctave / ln2);
+    float* weights = pitchWeights.data();
+    float f = 0.0f;
+
+    peak* salient[salientPeaks];
+    int salientCount = 0;
+    if (found >= 1)
+    {
+        std::fill (weights, weights + pitchBins, 0.0f);
+        for (int i = 0; i < found; ++i)
+        {
+            peakList[i].scratch = 0.0f;
+            peakList[i].salience = peakList[i].levelDb - decibelsPerHalftone * peakList[i].pitch;
+        }
+        for (; salientCount < salientPeaks; ++salientCount)
+        {
+            peak* best = nullptr;
+            float bestSalience = -1.0e20f;
+            for (int j = 0; j < found; ++j)
+                if (peakList[j].scratch == 0.0f && peakList[j].salience > bestSalience)
+                {
+                    bestSalience = peakList[j].salience;
+                    best = &peakList[j];
+                }
+            if (best == nullptr)
+                break;
+            salient[salientCount] = best;
+            best->scratch = 1.0f;
+        }
+
+        float sumLoudness = 0.0f;
+        for (int i = 0; i < salientCount; ++i)
+        {
+            const float index = binsPerLog * std::log (salient[i]->frequency / (2.0f * frequencyPerBin));
+            const float loudness = std::pow (salient[i]->amplitude, loudnessPower);
+            for (int j = 0; j < subharmonics; ++j)
+            {
+                const float subIndex = index - binsPerLog * std::log (static_cast<float> (j) + 1.0f);
+                int low = 0;
+                if (! truncateToInt (subIndex - 0.5f, low))
+                    break;
+                const int high = low + 2;
+                if (high < 0)
+                    break;
+                if (high >= pitchBins)
+                    continue;
+                for (int k = std::max (low, 0); k <= high; ++k)
+                    weights[k] += loudness * harmonicCount / (harmonicCount + static_cast<float> (j));
+            }
+            sumLoudness += loudness;
+        }
+
+        float bestBin = -1.0f;
+        float bestWeight = -1.0e20f;
+        int best = -1;
+        for (int i = 0; i < pitchBins; ++i)
+            if (weights[i] > bestWeight)
+            {
+                bestWeight = weights[i];
+                best = i;
+            }
+        if (bestWeight >= sumLoudness * winnerShare && best >= 0)
+        {
+            bestBin = static_cast<float> (best);
+            if (best > 0 && best < pitchBins - 1)
+                bestBin +=
+                    (weights[best + 1] - weights[best - 1]) / (weights[best + 1] + weights[best] + weights[best - 1]);
+            f = 2.0f * frequencyPerBin * std::exp (bestBin / binsPerLog);
+
+            // Average of the peaks that sit on a harmonic of that estimate, weighted by amplitude × harmonic.
+            float sumWeight = 0.0f, sumFrequency = 0.0f;
+            for (int i = 0; i < salientCount; ++i)
+            {
+                const float harmonic = salient[i]->frequency / f;
+                if (! (harmonic >= 0.5f && harmonic < highestHarmonic + 0.5f))
+                    continue;
+                const float whole = static_cast<float> (static_cast<int> (0.5f + harmonic));
+                const float off = harmonic - whole;
+                if (off < inharmonicity * whole && off > -inharmonicity * whole)
+                {
+                    const float weight = salient[i]->amplitude * whole;
+                    sumWeight += weight;
+                    sumFrequency += weight * salient[i]->frequency / whole;
+                }
+            }
+            if (sumWeight > 0.0f)
+                f = sumFrequency / sumWeight;
+        }
+    }
+    if (std::isnan (f))
+        f = 0.0f;
+    *frequency = f;
+}
+
+void PitchTracking::estimate (float* frame, unsigned long frames)
+{
+    // An FFT left unprepared by a failed set-up would allocate here: no pitch instead.
+    if (! isValidFrameLength (frames) || static_cast<unsigned long> (fft.preparedSize) < 2 * frames)
+    {
+        pitch = noPitch;
+        return;
+    }
+    const int n = static_cast<int> (frames);
+    const float rate = static_cast<float> (sampleRate);
+    int found = 0;
+    float framePower = 0.0f;
+    getRawPeaks (n, frame, maxPeaks, peaks, &found, &framePower, highestFrequency, rate);
+    float f = 0.0f;
+    sigmund_getpitch (found, peaks, &f, static_cast<float> (n), rate, harmonics, amplitudePower);
+    pitch = frequencyToNote (f);
+}
+
+void PitchTracking::process (float* frame, unsigned long frames, ProcessBlockParameters)
+{
+    if (frames == 0)
+        return;
+    estimate (frame, frames);
+}
+
+void PitchTracking::process (float* in, float* out, unsigned long frames, float smoothingSeconds)
+{
+    if (frames == 0)
+        return;
+    estimate (in, frames);
+    assert (frames <= ParameterRamper::capacity);
+    frames = std::min (frames, ParameterRamper::capacity);
+
+    if (pitch > 0.0f && pitch < 120.0f && pitch != pitchRamper.getTarget())
+        pitchRamper.requestRamp (pitch);
+
+    // Rounded, not truncated: 0.005 s as a float times 48000 is 239.99999..., and must glide over 240.
+    const double length = sampleRate * static_cast<double> (smoothingSeconds);
+    const auto glideSamples = length >= 0.5 ? static_cast<unsigned long> (std::min (length, 1.0e9) + 0.5) : 0ul;
+    pitchRamper.prepare (glideSamples, false);
+
+    bool changed = false;
+    const float* glide = pitchRamper.getAndStep (frames, changed);
+    std::copy (glide, glide + frames, out);
+}

@@ -1,0 +1,117 @@
+#include "BiquadFilter.h"
+
+#include "../../Math/SignalProcessing.h"
+
+#include <algorithm>
+
+void BiquadFilter::StateDeleter::operator() (BiquadState* state) const
+{
+    SignalProcessing::biquad_destroyState (state);
+}
+
+void BiquadFilter::init (int channelCount, double newSampleRate)
+{
+    channels = channelCount;
+    sampleRate = newSampleRate;
+    if (coefficients.sampleRate != static_cast<float> (newSampleRate))
+    {
+        coefficientsDirty = true;
+        coefficients.sampleRate = static_cast<float> (newSampleRate);
+    }
+
+    states.clear();
+    const int count = std::max (channelCount, 0) * std::max (maxOrder, 0);
+    for (int i = 0; i < count; ++i)
+        states.emplace_back (SignalProcessing::biquad_createState());
+}
+
+void BiquadFilter::clear()
+{
+    for (auto& state : states)
+        state->clear();
+}
+
+void BiquadFilter::setType (BiquadFilterType newType)
+{
+    if (newType == type)
+        return;
+    type = newType;
+    clear();
+}
+
+void BiquadFilter::setOrder (int newOrder)
+{
+    if (newOrder < order)
+        clearSections (newOrder, order);
+    order = newOrder;
+}
+
+int BiquadFilter::sectionsMade() const
+{
+    return channels > 0 ? static_cast<int> (states.size()) / channels : 0;
+}
+
+void BiquadFilter::clearSections (int firstSection, int endSection)
+{
+    const int end = std::min (endSection, sectionsMade());
+    for (int s = std::max (firstSection, 0); s < end; ++s)
+        for (int c = 0; c < channels; ++c)
+            states[static_cast<size_t> (c + s * channels)]->clear();
+}
+
+void BiquadFilter::process (float* buffer, unsigned long frames, unsigned long channel,
+                            BiquadFilterParameters parameters)
+{
+    assert (frames <= maxBlockFrames);
+    assert (subBlockSize > 0);
+    const bool modulated = parameters.frequencyIsBuffer && parameters.resonanceIsBuffer;
+    const unsigned long span = modulated ? std::min (subBlockSize, frames) : frames;
+
+    for (unsigned long start = 0; start < frames; start += span)
+    {
+        const unsigned long length = std::min (span, frames - start);
+        const float frequency = parameters.frequencyIsBuffer ? parameters.frequencyBuffer[start] : parameters.frequency;
+        const float resonance = parameters.resonanceIsBuffer ? parameters.resonanceBuffer[start] : parameters.resonance;
+        const float gain = parameters.gainIsBuffer ? parameters.gainBuffer[start] : parameters.gain;
+        processFilter (buffer + start, length, channel, frequency, resonance, gain);
+    }
+}
+
+void BiquadFilter::process (float* buffer, unsigned long frames, unsigned long channel, float* frequency,
+                            float* resonance, float* gain)
+{
+    process (buffer, frames, channel,
+             BiquadFilterParameters{0.0f, frequency, frequency != nullptr, 0.0f, resonance, resonance != nullptr, 0.0f,
+                                    gain, gain != nullptr});
+}
+
+void BiquadFilter::processFilter (float* buffer, unsigned long frames, unsigned long channel, float frequency,
+                                  float resonance, float gain)
+{
+    assert (static_cast<int> (channel) < channels);
+    if (frames == 0)
+        return;
+    if (coefficientsDirty || frequency != lastFrequency || resonance != lastResonance || gain != lastGain ||
+        type != lastType)
+    {
+        coefficients.calculateParams (frequency, resonance, gain, type);
+        lastFrequency = frequency;
+        lastResonance = resonance;
+        lastGain = gain;
+        lastType = type;
+        coefficientsDirty = false;
+    }
+
+    const float sectionCoefficients[5]{coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1,
+                                       coefficients.a2};
+    // An order beyond the sections init made runs the sections that exist.
+    const int sections = std::min (order, sectionsMade());
+    for (int s = 0; s < sections; ++s)
+    {
+        BiquadState* state = states[channel + static_cast<size_t> (s * channels)].get();
+        SignalProcessing::biquad (buffer, sectionCoefficients, buffer, frames, state);
+        // A decay inside a long span passes through the subnormal range before the history check.
+        SignalProcessing::flushDenormals (buffer, frames);
+        state->clearBadStateValue();
+    }
+}

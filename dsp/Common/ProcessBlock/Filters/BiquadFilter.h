@@ -1,0 +1,81 @@
+#pragma once
+
+#include "../../Math/BiquadState.h"
+#include "../ProcessBlock.h"
+#include "BiquadCoefficients.h"
+
+#include <memory>
+#include <vector>
+
+/** The filter's inputs: frequency in hertz, resonance and gain in decibels; each a constant, or a
+    per-sample buffer when its flag is set. */
+struct BiquadFilterParameters
+{
+    float frequency = 0.0f;
+    float* frequencyBuffer = nullptr;
+    bool frequencyIsBuffer = false;
+    float resonance = 0.0f;
+    float* resonanceBuffer = nullptr;
+    bool resonanceIsBuffer = false;
+    float gain = 0.0f;
+    float* gainBuffer = nullptr;
+    bool gainIsBuffer = false;
+};
+
+/** Runs each channel through a cascade of `order` identical second-order sections.
+
+    One set of coefficients serves every channel and section. They are recomputed only when an input,
+    the type or the sample rate changes; modulated inputs are read at the start of each span, and
+    spans shorter than the block exist only when both frequency and resonance are modulated.
+    Audio thread only, except init.
+*/
+class BiquadFilter : public MultiChannelProcessBlock<BiquadFilterParameters>
+{
+public:
+    /** Makes `maxOrder` zeroed sections per channel (and drops the old ones). Allocates: never call
+        on the audio thread. */
+    void init (int channelCount, double newSampleRate) override;
+
+    /** Silences every section's history. */
+    void clear() override;
+
+    /** Switching to another type clears the history. */
+    void setType (BiquadFilterType newType);
+
+    /** Sections switched off by a lower order are cleared, so that they restart from silence. */
+    void setOrder (int newOrder);
+
+    /** Filters at most 4096 frames of one channel in place. Audio thread; never allocates. */
+    void process (float* buffer, unsigned long frames, unsigned long channel,
+                  BiquadFilterParameters parameters) override;
+
+    /** The same with a per-sample buffer for each input that is not null (a null one reads as 0). */
+    void process (float* buffer, unsigned long frames, unsigned long channel, float* frequency, float* resonance,
+                  float* gain);
+
+    /** Filters one span with constant inputs. */
+    void processFilter (float* buffer, unsigned long frames, unsigned long channel, float frequency, float resonance,
+                        float gain);
+
+    struct StateDeleter
+    {
+        void operator() (BiquadState* state) const;
+    };
+
+    /** Section s of channel c is at index c + s × channels. */
+    std::vector<std::unique_ptr<BiquadState, StateDeleter>> states;
+    BiquadFilterType type = BiquadFilterType::LowPass;
+    int order = 1;
+    /** The sections per channel that init makes; set it before init. */
+    int maxOrder = 1;
+    float lastFrequency = 0.0f;
+    float lastResonance = 0.0f;
+    float lastGain = 0.0f;
+    bool coefficientsDirty = false;
+    BiquadFilterType lastType = BiquadFilterType::LowPass;
+    BiquadCoefficients coefficients{44100.0f};
+
+private:
+    int sectionsMade() const;
+    void clearSections (int firstSection, int endSection);
+};

@@ -1,0 +1,108 @@
+#include "Clock.h"
+
+#include "Common/Math/IntegerConversion.h"
+#include "Common/Math/SignalProcessing.h"
+
+#include <algorithm>
+#include <cmath>
+
+void Clock::updateContext (MusicalContextStruct context, TransportStateStruct transport)
+{
+    if (! playing && transport.playing)
+        lastTick = -1;
+    playing = transport.playing;
+    tempo = context.tempo;
+    if (! playing)
+        armed = false;
+    beatPosition = context.ppqPosition;
+}
+
+void Clock::process (float* out, unsigned long frames, unsigned long offset, float* trigger)
+{
+    assert (frames <= maxBlockFrames);
+    if (frames == 0)
+        return;
+
+    SignalProcessing::clear (out, frames);
+    if (sync)
+        processSync (out, frames, offset);
+    else
+        processFree (out, frames, trigger);
+}
+
+bool Clock::getSignal()
+{
+    // Tenths of a percent against 0 .. 1000: 100 % always passes, 0 % one time in 1001.
+    return std::round (probability * 10.0) >= static_cast<double> (random->next() % 1001);
+}
+
+void Clock::processSync (float* out, unsigned long frames, unsigned long offset)
+{
+    const double beatsPerSample = tempo / 60.0 / sampleRate;
+    const double start = beatPosition;
+    double position = beatPosition + static_cast<double> (offset) * beatsPerSample;
+
+    const double samplesPerBeat = std::trunc (60.0 / tempo * sampleRate);
+    const std::int64_t startSample = saturatingInt64 (std::trunc (start * samplesPerBeat));
+    // A step finer than one tick or one sample has no grid: both are held at one at least.
+    const std::int64_t ticksPerStep =
+        std::max<std::int64_t> (1, saturatingInt64 (std::round (static_cast<double> (ticksPerBeat) / beatDivision)));
+    const std::int64_t samplesPerStep =
+        std::max<std::int64_t> (1, saturatingInt64 (std::floor (samplesPerBeat / beatDivision)));
+    const std::int64_t stepStartRemainder = (startTick + ticksPerStep) % ticksPerStep;
+    const std::int64_t swingStart = saturatingInt64 (std::floor (swing * static_cast<double> (samplesPerStep)));
+    const double swingEnd = 0.95 * static_cast<double> (samplesPerStep);
+    const double ticks = static_cast<double> (ticksPerBeat);
+
+    for (unsigned long i = 0; i < frames; ++i)
+    {
+        // Pre-roll gives negative sample positions; the position in the step still runs 0 .. samplesPerStep - 1.
+        const std::int64_t posInStep = floorModulo (static_cast<std::int64_t> (i) + startSample, samplesPerStep);
+        position += beatsPerSample;
+        const std::int64_t tick = saturatingInt64 (std::floor (ticks * position));
+
+        if (tick != lastTick)
+        {
+            if (tick % ticksPerStep == stepStartRemainder)
+                armed = true;
+            lastTick = tick;
+        }
+
+        if (! armed)
+            continue;
+
+        const std::int64_t step = floorDivide (tick, ticksPerStep);
+        if (step >= 0 && step % 2 == 1 && swing > 0.0)
+        {
+            // A swung pulse that missed its window waits for the next step at the latest.
+            if (posInStep < swingStart || static_cast<double> (posInStep) >= swingEnd)
+                continue;
+        }
+
+        armed = false;
+        out[i] = (playing && getSignal()) ? 1.0f : 0.0f;
+    }
+
+    beatPosition = position;
+}
+
+void Clock::processFree (float* out, unsigned long frames, const float* trigger)
+{
+    const double period = static_cast<double> (freePeriodMs) / 1000.0 * sampleRate;
+    const std::int64_t longInterval = saturatingInt64 (std::trunc ((1.0 + swing) * period));
+    const std::int64_t shortInterval = saturatingInt64 (std::trunc ((1.0 - swing) * period));
+
+    for (unsigned long i = 0; i < frames; ++i)
+    {
+        if (trigger != nullptr && trigger[i] > 0.0f)
+            freeCounter = 0;
+        if (freeCounter == 0)
+            out[i] = getSignal() ? 1.0f : 0.0f;
+        ++freeCounter;
+        if (freeCounter >= (swingToggle ? shortInterval : longInterval))
+        {
+            freeCounter = 0;
+            swingToggle = ! swingToggle;
+        }
+    }
+}

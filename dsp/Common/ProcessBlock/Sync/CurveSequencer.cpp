@@ -1,0 +1,232 @@
+#include "CurveSequencer.h"
+
+#include "Common/Math/SignalProcessing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float pi = 3.14159265358979323846f;
+
+/** 0 .. 1 along half a cosine: flat at both ends. */
+inline float halfCosine (float x) noexcept
+{
+    return std::sin (x * pi - pi / 2.0f) * 0.5f + 0.5f;
+}
+} // namespace
+
+CurveSequencer::CurveSequencer (unsigned long stepCountToMake)
+    : Sequencer (16), stepCount (static_cast<int> (stepCountToMake))
+{
+    assert (stepCountToMake >= 1);
+    steps.reserve (stepCountToMake);
+    for (unsigned long i = 0; i < stepCountToMake; ++i)
+        steps.push_back (std::make_unique<SequenceStep>());
+    length = stepCount;
+}
+
+void CurveSequencer::setLength (unsigned long n)
+{
+    setLengthWithin (n, steps.size());
+}
+
+void CurveSequencer::reset()
+{
+    Sequencer::reset();
+    previousValue = 0.0f;
+    samplesSinceStep = 0;
+    freeBeats = 0.0;
+}
+
+float CurveSequencer::getPosition() const noexcept
+{
+    return static_cast<float> (stepPosition.load (std::memory_order_relaxed) + stepPhase);
+}
+
+void CurveSequencer::setDefaultValue (float v)
+{
+    defaultValue = v;
+    if (! hasStarted())
+        stepValue = v;
+}
+
+void CurveSequencer::changeStep()
+{
+    int position = stepPosition.load (std::memory_order_relaxed);
+    if (position < 0)
+    {
+        position = 0;
+        stepPosition.store (position, std::memory_order_relaxed);
+    }
+    const int next = position + 1 < length ? position + 1 : 0;
+
+    const SequenceStep& nextStep = *steps[static_cast<size_t> (next)];
+    nextStepLeading = nextStep.leading;
+    nextStepValue = nextStep.value;
+    nextStepCurve = nextStep.curveMode;
+
+    const SequenceStep& step = *steps[static_cast<size_t> (position)];
+    stepLeading = step.leading;
+    stepValue = step.value;
+    stepCurve = step.curveMode;
+
+    previousValue = outputValue;
+    stepRandom = nextStepRandom;
+    nextStepRandom = random->uniform() - 0.5f;
+    samplesSinceStep = 0;
+}
+
+void CurveSequencer::advancePosition()
+{
+    if (sharePosition && sharedPosition != nullptr)
+    {
+        *sharedPosition = (*sharedPosition + 1) % length;
+        stepPosition.store (*sharedPosition, std::memory_order_relaxed);
+    }
+    else
+    {
+        stepPosition.store ((stepPosition.load (std::memory_order_relaxed) + 1) % length, std::memory_order_relaxed);
+    }
+}
+
+void CurveSequencer::applyPulse()
+{
+    if (synced)
+    {
+        stepIndex = currentStepIndex();
+        // A negative index (pre-roll) leaves a negative position, which changeStep takes as step 0.
+        stepPosition.store (static_cast<int> (stepIndex % length), std::memory_order_relaxed);
+        changeStep();
+        return;
+    }
+
+    if (! pulsesAdvance && hasStarted())
+    {
+        changeStep(); // the same step again; its time runs on
+        return;
+    }
+
+    freeBeats = 0.0;
+    if (++pulseCounter < pulsesPerStep)
+    {
+        changeStep();
+        return;
+    }
+    advancePosition();
+    pulseCounter = 0;
+    running = true;
+    changeStep();
+}
+
+void CurveSequencer::updateStepPhase (double beatsPerSample)
+{
+    if (synced)
+    {
+        stepPhase = std::clamp (beatPosition * beatDivision - static_cast<double> (stepIndex), 0.0, 1.0);
+        return;
+    }
+
+    const double x = beatDivision * freeBeats;
+    if (x <= 1.0)
+    {
+        stepPhase = x;
+        return;
+    }
+
+    const int position = stepPosition.load (std::memory_order_relaxed);
+    if (loop || advances == 0 || position + 1 < length)
+    {
+        stepPhase = x - 1.0;
+        freeBeats = beatDivision > 0.0 ? (x - 1.0) / beatDivision : 0.0;
+        advancePosition();
+        ++advances;
+        changeStep();
+    }
+    else
+    {
+        // A one-shot run has reached its end: the last step is entered again and held.
+        freeBeats -= beatsPerSample;
+        running = false;
+        advances = 1;
+        changeStep();
+    }
+}
+
+float CurveSequencer::levelAt (float randomAmount, float depthAmount) const
+{
+    float start = stepValue + stepRandom * randomAmount;
+    float end = 0.0f;
+    switch (stepCurve)
+    {
+    case CurveFlat:
+        end = start;
+        break;
+    case CurveLinear:
+    case CurveSmooth:
+        end = nextStepCurve == CurveRampDown ? 1.0f : nextStepValue + nextStepRandom * randomAmount;
+        break;
+    case CurveRampUp:
+        end = 1.0f;
+        break;
+    case CurveRampDown:
+        end = start;
+        start = 1.0f;
+        break;
+    default:
+        break;
+    }
+
+    start = std::clamp (start, 0.0f, 1.0f);
+    end = std::clamp (end, 0.0f, 1.0f);
+    start = defaultValue - (defaultValue - start) * depthAmount;
+    end = defaultValue - (defaultValue - end) * depthAmount;
+
+    float x = static_cast<float> (stepPhase);
+    if (stepCurve == CurveSmooth)
+        x = halfCosine (x);
+    return start * (1.0f - x) + end * x;
+}
+
+void CurveSequencer::process (float* trigger, float* depth, float* randomnessBuffer, float* out, unsigned long frames,
+                              unsigned long offset)
+{
+    assert (frames <= maxBlockFrames);
+    if (frames == 0)
+        return;
+
+    const double beatsPerSample = beginBlock (out, frames, offset);
+
+    for (unsigned long i = 0; i < frames; ++i)
+    {
+        beatPosition += beatsPerSample;
+        if (freeRunning)
+        {
+            freeBeats += beatsPerSample;
+            if (! hasStarted())
+                changeStep();
+        }
+        else
+        {
+            if (running)
+                freeBeats += beatsPerSample;
+            if (trigger != nullptr && trigger[i] > 0.0f)
+                applyPulse();
+        }
+
+        updateStepPhase (beatsPerSample);
+
+        float v = levelAt (randomnessBuffer[i], depth[i]);
+        if (samplesSinceStep < smoothSamples)
+        {
+            const float w = halfCosine (static_cast<float> (samplesSinceStep) / static_cast<float> (smoothSamples));
+            v = v * w + previousValue * (1.0f - w);
+        }
+        outputValue = v;
+        out[i] = v;
+        ++samplesSinceStep;
+    }
+
+    if (bipolar)
+        SignalProcessing::mul_s_add_s (out, 2.0f, -1.0f, out, frames);
+}

@@ -1,0 +1,246 @@
+#include "Common/Math/FFT.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr double twoPi = 6.283185307179586476925286766559;
+
+struct Spectrum
+{
+    std::vector<double> re, im; // bins 0 .. n/2
+};
+
+/** The real DFT straight from its definition, in double precision: R[k] = Σ x cos, I[k] = Σ x sin. */
+Spectrum naiveDft (const std::vector<float>& x)
+{
+    const size_t n = x.size();
+    std::vector<double> cosines (n), sines (n);
+    for (size_t j = 0; j < n; ++j)
+    {
+        cosines[j] = std::cos (twoPi * static_cast<double> (j) / static_cast<double> (n));
+        sines[j] = std::sin (twoPi * static_cast<double> (j) / static_cast<double> (n));
+    }
+    Spectrum s{std::vector<double> (n / 2 + 1), std::vector<double> (n / 2 + 1)};
+    for (size_t k = 0; k <= n / 2; ++k)
+        for (size_t j = 0; j < n; ++j)
+        {
+            s.re[k] += x[j] * cosines[(j * k) % n];
+            s.im[k] += x[j] * sines[(j * k) % n];
+        }
+    return s;
+}
+
+std::vector<float> randomSignal (int n, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+    std::vector<float> x (static_cast<size_t> (n));
+    for (auto& v : x)
+        v = uniform (rng);
+    return x;
+}
+
+/** Reads bin k of the Mayer layout: R[k] at k, I[k] at n - k (none at 0 and n/2). */
+double mayerRe (const std::vector<float>& d, size_t k)
+{
+    return d[k];
+}
+
+double mayerIm (const std::vector<float>& d, size_t k)
+{
+    return (k == 0 || k == d.size() / 2) ? 0.0 : d[d.size() - k];
+}
+
+/** Reads bin k of the package's layout: R[k], I[k] at 2k, 2k + 1; R[n/2] at 1. */
+double packageRe (const std::vector<float>& a, size_t k)
+{
+    return k == 0 ? a[0] : (k == a.size() / 2 ? a[1] : a[2 * k]);
+}
+
+double packageIm (const std::vector<float>& a, size_t k)
+{
+    return (k == 0 || k == a.size() / 2) ? 0.0 : a[2 * k + 1];
+}
+
+using BinReader = double (*) (const std::vector<float>&, size_t);
+
+/** Rounding error grows with √n and log2 n; inputs lie in -1..1. Measured: about a quarter of this. */
+double tolerance (int n)
+{
+    return 1.0e-7 * std::sqrt (static_cast<double> (n)) * std::log2 (static_cast<double> (n));
+}
+
+::testing::AssertionResult matchesDefinition (const std::vector<float>& result, BinReader re, BinReader im,
+                                              const Spectrum& expected, double tolerance)
+{
+    for (size_t k = 0; k < expected.re.size(); ++k)
+        if (std::abs (re (result, k) - expected.re[k]) > tolerance ||
+            std::abs (im (result, k) - expected.im[k]) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "bin " << k << " is (" << re (result, k) << ", " << im (result, k) << "), the definition gives ("
+                   << expected.re[k] << ", " << expected.im[k] << ")";
+    return ::testing::AssertionSuccess();
+}
+
+const std::vector<int> allSizes{64, 128, 256, 512, 1024, 2048, 4096, 8192};
+} // namespace
+
+TEST (FFT, MayerLayoutOfAUnitImpulseIsFlatRealAndZeroImaginary)
+{
+    for (int n : {64, 4096})
+    {
+        FFT fft;
+        std::vector<float> data (static_cast<size_t> (n), 0.0f);
+        data[0] = 1.0f;
+        fft.mayer_realfft (n, data.data());
+        for (int k = 0; k < n; ++k)
+            EXPECT_FLOAT_EQ (data[static_cast<size_t> (k)], k <= n / 2 ? 1.0f : 0.0f) << "n " << n << ", index " << k;
+    }
+}
+
+TEST (FFT, OneCycleOfCosineAndSineLandsInTheFirstBinWithThePackagesSign)
+{
+    struct Case
+    {
+        const char* name;
+        double phase; // cos (2πj/n - phase)
+        size_t index;
+    };
+    const int n = 1024;
+    for (const auto& c : {Case{"cosine", 0.0, 1}, Case{"sine", twoPi / 4.0, n - 1}})
+    {
+        FFT fft;
+        std::vector<float> data (n);
+        for (int j = 0; j < n; ++j)
+            data[static_cast<size_t> (j)] = static_cast<float> (std::cos (twoPi * j / n - c.phase));
+        fft.mayer_realfft (n, data.data());
+        for (size_t i = 0; i < data.size(); ++i)
+            EXPECT_NEAR (data[i], i == c.index ? n / 2 : 0.0, 1.0e-3) << c.name << ", index " << i;
+    }
+}
+
+TEST (FFT, MayerLayoutAgreesWithTheDefinitionAtEverySize)
+{
+    FFT fft;
+    ASSERT_TRUE (fft.ooura_init (8192));
+    // Largest first: the smaller sizes then run on tables built for 8192.
+    for (auto it = allSizes.rbegin(); it != allSizes.rend(); ++it)
+    {
+        const int n = *it;
+        const auto x = randomSignal (n, 1000u + static_cast<unsigned> (n));
+        auto data = x;
+        fft.mayer_realfft (n, data.data());
+        EXPECT_TRUE (matchesDefinition (data, mayerRe, mayerIm, naiveDft (x), tolerance (n))) << "n " << n;
+    }
+}
+
+TEST (FFT, PackageLayoutAgreesWithTheDefinitionWithTablesGrownOnTheWay)
+{
+    FFT fft;
+    ASSERT_TRUE (fft.ooura_init (8192));
+    // The caller's own tables, sized as the package asks for the largest size and empty at first.
+    std::vector<int> ip (2 + 64, 0);
+    std::vector<float> w (8192 / 2, 0.0f);
+    for (int n : {8, 16, 32, 64, 128, 1024, 512, 4096, 8192, 2048})
+    {
+        const auto x = randomSignal (n, 2000u + static_cast<unsigned> (n));
+        auto a = x;
+        fft.rdft (n, 1, a.data(), ip.data(), w.data());
+        EXPECT_TRUE (matchesDefinition (a, packageRe, packageIm, naiveDft (x), tolerance (n))) << "n " << n;
+    }
+}
+
+TEST (FFT, InverseRealTransformScaledByTwoOverNRestoresTheSignal)
+{
+    FFT fft;
+    ASSERT_TRUE (fft.ooura_init (8192));
+    for (int n : {8, 64, 512, 2048, 4096, 8192})
+    {
+        const auto x = randomSignal (n, 3000u + static_cast<unsigned> (n));
+        auto a = x;
+        fft.rdft (n, 1, a.data(), fft.bitReversalWork, fft.trigTable);
+        fft.rdft (n, -1, a.data(), fft.bitReversalWork, fft.trigTable);
+        for (size_t j = 0; j < x.size(); ++j)
+            ASSERT_NEAR (a[j] * 2.0 / n, x[j], 1.0e-6 * std::log2 (n)) << "n " << n << ", sample " << j;
+    }
+}
+
+TEST (FFT, InverseRealTransformFollowsThePackagesFormula)
+{
+    // a[j] = (R[0] + R[n/2] cos (πj)) / 2 + Σ R[k] cos (2πjk/n) + I[k] sin (2πjk/n), for any spectrum.
+    const int n = 256;
+    FFT fft;
+    ASSERT_TRUE (fft.ooura_init (n));
+    const auto spectrum = randomSignal (n, 77u);
+    auto a = spectrum;
+    fft.rdft (n, -1, a.data(), fft.bitReversalWork, fft.trigTable);
+    for (int j = 0; j < n; ++j)
+    {
+        double expected = 0.5 * (spectrum[0] + spectrum[1] * std::cos (twoPi * j / 2.0));
+        for (int k = 1; k < n / 2; ++k)
+            expected +=
+                spectrum[2 * k] * std::cos (twoPi * j * k / n) + spectrum[2 * k + 1] * std::sin (twoPi * j * k / n);
+        ASSERT_NEAR (a[static_cast<size_t> (j)], expected, tolerance (n)) << "sample " << j;
+    }
+}
+
+TEST (FFT, SizesItCannotTransformLeaveTheDataUnchanged)
+{
+    struct Case
+    {
+        const char* name;
+        int n;
+    };
+    FFT fft;
+    ASSERT_TRUE (fft.ooura_init (8192));
+    for (const auto& c : {Case{"32, below the smallest prepared size", 32}, Case{"not a power of two", 100},
+                          Case{"zero", 0}, Case{"negative", -64}})
+    {
+        auto data = randomSignal (128, 5u);
+        const auto before = data;
+        fft.mayer_realfft (c.n, data.data());
+        EXPECT_EQ (data, before) << c.name;
+    }
+
+    FFT small;
+    ASSERT_TRUE (small.ooura_init (1024));
+    auto data = randomSignal (2048, 6u);
+    const auto before = data;
+    small.rdft (2048, 1, data.data(), small.bitReversalWork, small.trigTable);
+    EXPECT_EQ (data, before) << "rdft above the prepared size";
+}
+
+TEST (FFT, TablesGrowForALargerSizeAndAreReusedForSmallerOnes)
+{
+    FFT fft;
+    EXPECT_FALSE (fft.ooura_init (63));
+    EXPECT_EQ (fft.preparedSize, 0);
+
+    ASSERT_TRUE (fft.ooura_init (100));
+    EXPECT_EQ (fft.preparedSize, 64);
+
+    ASSERT_TRUE (fft.ooura_init (4096));
+    EXPECT_EQ (fft.preparedSize, 4096);
+    EXPECT_EQ (fft.bitReversalBytes, static_cast<int> ((2 + 64) * sizeof (int)));
+    EXPECT_EQ (fft.bitReversalWork[0], 0) << "new tables wait to be filled by the next transform";
+
+    auto data = randomSignal (4096, 9u);
+    fft.mayer_realfft (4096, data.data());
+    EXPECT_EQ (fft.bitReversalWork[0], 4096 / 4) << "the transform filled the tables";
+
+    ASSERT_TRUE (fft.ooura_init (8192));
+    EXPECT_EQ (fft.preparedSize, 8192);
+    EXPECT_EQ (fft.bitReversalWork[0], 0) << "grown tables are filled afresh";
+    const int* ip = fft.bitReversalWork;
+    const float* w = fft.trigTable;
+
+    ASSERT_TRUE (fft.ooura_init (2048));
+    EXPECT_EQ (fft.preparedSize, 8192);
+    EXPECT_EQ (fft.bitReversalWork, ip);
+    EXPECT_EQ (fft.trigTable, w);
+}
