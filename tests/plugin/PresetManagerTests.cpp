@@ -133,8 +133,15 @@ TEST_F (PresetLibrary, ThePendingResortRunsOnceAndOnlyOnTheMessageThread)
     const int reads = processor.favouriteReads;
     ASSERT_TRUE (manager->needsSorting);
 
-    std::thread audio ([&manager] { manager->sortPresets(); });
-    audio.join();
+    {
+        // Held here, the lock would stall an audio thread that waited for it.
+        const juce::ScopedLock lock (manager->listLock);
+        std::thread audio ([&manager] {
+            manager->sortPresets();
+            manager->parameterHasChanged();
+        });
+        audio.join();
+    }
     EXPECT_TRUE (manager->needsSorting) << "another thread leaves the re-sort pending";
     EXPECT_FALSE (manager->presetListChanged);
     EXPECT_EQ (processor.favouriteReads, reads);
