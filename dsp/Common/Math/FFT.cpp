@@ -1,5 +1,7 @@
 #include "FFT.h"
 
+#include "VectorClones.h"
+
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -17,19 +19,9 @@
 #define INDEPENDENT_ITERATIONS
 #endif
 
-// On x86-64 Linux the passes are compiled twice, for the baseline and for AVX2 with FMA, and the loader
-// picks the clone the processor runs (most of the gap to vendor FFTs is vector width); the kernels they
-// call are inlined into each clone.
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
-#define VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
-#else
-#define VECTOR_CLONES
-#endif
-#if defined(__GNUC__) || defined(__clang__)
-#define KERNEL inline __attribute__ ((always_inline))
-#else
-#define KERNEL inline
-#endif
+// The passes are compiled for the baseline and for AVX2 with FMA (most of the gap to vendor FFTs is vector
+// width); the kernels they call are inlined into each clone.
+#define KERNEL ALWAYS_INLINE
 
 namespace
 {

@@ -2,27 +2,205 @@
 
 #include "Accelerate/AccelerateBiquadState.h"
 #include "Random.h"
+#include "VectorClones.h"
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
+
+// Results stay the same on every processor: no multiply-add contraction in the wider clones below.
+#pragma GCC optimize("fp-contract=off")
 
 namespace
 {
 // 2^23: from here on every float is already a whole number.
 constexpr float wholeNumberLimit = 8388608.0f;
 
-inline float truncOne (float x) noexcept
+// The element functions below choose between results with bit masks instead of branches, so that the
+// loops over them stay free of control flow and the compiler vectorises them.
+
+ALWAYS_INLINE float fromBits (std::uint32_t u) noexcept
 {
-    return std::fabs (x) < wholeNumberLimit ? static_cast<float> (static_cast<int> (x)) : x;
+    float f;
+    std::memcpy (&f, &u, sizeof f);
+    return f;
 }
 
-inline float roundOne (float x) noexcept
+ALWAYS_INLINE std::uint32_t toBits (float f) noexcept
+{
+    std::uint32_t u;
+    std::memcpy (&u, &f, sizeof u);
+    return u;
+}
+
+/** All ones where the condition holds, else zero. */
+ALWAYS_INLINE std::uint32_t maskOf (bool condition) noexcept
+{
+    return 0u - static_cast<std::uint32_t> (condition);
+}
+
+ALWAYS_INLINE float select (std::uint32_t mask, float whenSet, float otherwise) noexcept
+{
+    return fromBits ((toBits (whenSet) & mask) | (toBits (otherwise) & ~mask));
+}
+
+constexpr std::uint32_t signBit = 0x80000000u;
+constexpr std::uint32_t infinityBits = 0x7f800000u;
+constexpr std::uint32_t quietNaNBits = 0x7fc00000u;
+
+ALWAYS_INLINE float truncOne (float x) noexcept
+{
+    const std::uint32_t inside = maskOf (std::fabs (x) < wholeNumberLimit); // not a number stays outside
+    const float whole = static_cast<float> (static_cast<std::int32_t> (fromBits (toBits (x) & inside)));
+    return select (inside, whole, x);
+}
+
+ALWAYS_INLINE float roundOne (float x) noexcept
 {
     // Adding and removing 2^23 rounds to nearest-even in the default rounding mode.
     const float m = std::fabs (x);
     const float r = (m + wholeNumberLimit) - wholeNumberLimit;
-    return m < wholeNumberLimit ? std::copysign (r, x) : x;
+    return select (maskOf (m < wholeNumberLimit), fromBits (toBits (r) | (toBits (x) & signBit)), x);
+}
+
+// exp and log follow the single-precision routines of the Cephes Mathematical Library (S. L. Moshier):
+// the same argument reduction and polynomial coefficients; both stay within one unit in the last place.
+constexpr float expHighest = 88.72283905f;  // above: infinity
+constexpr float expLowest = -103.97208405f; // below: zero
+
+ALWAYS_INLINE float expOne (float x) noexcept
+{
+    const std::uint32_t inside = maskOf (x >= expLowest) & maskOf (x <= expHighest);
+    const float c = fromBits (toBits (x) & inside);
+    // x = k ln 2 + r, |r| <= ln 2 / 2, with ln 2 in two parts; k rounded by the 1.5 × 2^23 shift.
+    const float k = (c * 1.44269504088896341f + 12582912.0f) - 12582912.0f;
+    const float r = (c - k * 0.693359375f) - k * -2.12194440e-4f;
+    float p = 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    float y = p * (r * r) + r + 1.0f;
+    // 2^k in two factors, so that results below the smallest normal float come out as subnormals.
+    const auto whole = static_cast<std::int32_t> (k);
+    const std::int32_t half = whole >> 1;
+    y = y * fromBits (static_cast<std::uint32_t> (half + 127) << 23);
+    y = y * fromBits (static_cast<std::uint32_t> (whole - half + 127) << 23);
+    const float outside =
+        select (maskOf (x > expHighest), fromBits (infinityBits), select (maskOf (x < expLowest), 0.0f, x));
+    return select (inside, y, outside);
+}
+
+ALWAYS_INLINE float logOne (float x) noexcept
+{
+    // Subnormals are scaled by 2^23 first.
+    const std::uint32_t tiny = maskOf (x < FLT_MIN);
+    const float scaled = select (tiny, x * 8388608.0f, x);
+    // x = m 2^e with m in sqrt(1/2) .. sqrt(2), taken from the bits relative to those of sqrt(1/2).
+    const std::uint32_t offset = toBits (scaled) - 0x3f3504f3u;
+    const float e = static_cast<float> (static_cast<std::int32_t> (offset) >> 23) - fromBits (toBits (23.0f) & tiny);
+    const float m = fromBits ((offset & 0x007fffffu) + 0x3f3504f3u) - 1.0f;
+    const float z = m * m;
+    float p = 7.0376836292e-2f;
+    p = p * m - 1.1514610310e-1f;
+    p = p * m + 1.1676998740e-1f;
+    p = p * m - 1.2420140846e-1f;
+    p = p * m + 1.4249322787e-1f;
+    p = p * m - 1.6668057665e-1f;
+    p = p * m + 2.0000714765e-1f;
+    p = p * m - 2.4999993993e-1f;
+    p = p * m + 3.3333331174e-1f;
+    float y = p * m * z;
+    y = y + -2.12194440e-4f * e;
+    y = y - 0.5f * z;
+    const float r = (m + y) + 0.693359375f * e;
+    const std::uint32_t finitePositive = maskOf (x > 0.0f) & maskOf (x < fromBits (infinityBits));
+    const float special = select (maskOf (x == 0.0f), fromBits (infinityBits | signBit),
+                                  select (maskOf (x < 0.0f), fromBits (quietNaNBits), x));
+    return select (finitePositive, r, special);
+}
+
+// sin and cos as in Cephes' single-precision routines: the argument reduced to -pi/4 .. pi/4 around an even
+// multiple of pi/4 with pi/4 in three parts, then one of two polynomials; within 6e-8 of the exact value
+// for |x| up to trigLimit. Beyond it (or for infinity and not a number) the C library computes the block.
+constexpr float trigLimit = 8192.0f;
+
+template <bool cosine> ALWAYS_INLINE float trigOne (float x) noexcept
+{
+    const float ax = std::fabs (x);
+    const auto octant = static_cast<std::uint32_t> ((static_cast<std::int32_t> (ax * 1.27323954473516f) + 1) & ~1);
+    const auto y = static_cast<float> (octant);
+    const float r = ((ax - y * 0.78515625f) - y * 2.4187564849853515625e-4f) - y * 3.77489497744594108e-8f;
+    const float z = r * r;
+    const float cosPoly =
+        ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z - 0.5f * z + 1.0f;
+    const float sinPoly = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
+    const std::uint32_t otherPoly = maskOf (((octant >> 1) & 1u) != 0u);
+    if constexpr (cosine)
+    {
+        const std::uint32_t sign = ((octant << 29) ^ (octant << 30)) & signBit;
+        return fromBits (toBits (select (otherPoly, sinPoly, cosPoly)) ^ sign);
+    }
+    else
+    {
+        const std::uint32_t sign = ((octant << 29) & signBit) ^ (toBits (x) & signBit);
+        return fromBits (toBits (select (otherPoly, cosPoly, sinPoly)) ^ sign);
+    }
+}
+
+/** Whether every value lies where the polynomial sine and cosine hold. */
+bool insideTrigRange (const float* a, unsigned long n)
+{
+    int outside = 0;
+    for (unsigned long i = 0; i < n; ++i)
+        outside |= ! (std::fabs (a[i]) <= trigLimit);
+    return outside == 0;
+}
+
+// The block functions carry vector clones: twice the vector width on AVX2 for the same results.
+VECTOR_CLONES void sinBlock (const float* a, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = trigOne<false> (a[i]);
+}
+
+VECTOR_CLONES void cosBlock (const float* a, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = trigOne<true> (a[i]);
+}
+
+VECTOR_CLONES void expBlock (const float* a, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = expOne (a[i]);
+}
+
+VECTOR_CLONES void logBlock (const float* a, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = logOne (a[i]);
+}
+
+VECTOR_CLONES void truncBlock (const float* a, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = truncOne (a[i]);
+}
+
+VECTOR_CLONES void fracBlock (float* a, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        a[i] = a[i] - truncOne (a[i]);
+}
+
+VECTOR_CLONES void roundBlock (const float* a, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = roundOne (a[i]);
 }
 } // namespace
 
@@ -124,14 +302,12 @@ void SignalProcessing::div_s (const float* a, float s, float* out, unsigned long
 
 void SignalProcessing::truncToInt (const float* a, float* out, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = truncOne (a[i]);
+    truncBlock (a, out, n);
 }
 
 void SignalProcessing::roundToInt (const float* a, float* out, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = roundOne (a[i]);
+    roundBlock (a, out, n);
 }
 
 void SignalProcessing::squareRoot (const float* a, float* out, unsigned long n)
@@ -183,8 +359,7 @@ void SignalProcessing::ramp (double start, double step, double* out, unsigned lo
 
 void SignalProcessing::frac (float* a, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        a[i] = a[i] - truncOne (a[i]);
+    fracBlock (a, n);
 }
 
 void SignalProcessing::abs (const float* a, float* out, unsigned long n)
@@ -250,12 +425,16 @@ void SignalProcessing::tableRead (const float* a, const float* table, unsigned l
 
 void SignalProcessing::cos (const float* a, float* out, unsigned long n)
 {
+    if (insideTrigRange (a, n))
+        return cosBlock (a, out, n);
     for (unsigned long i = 0; i < n; ++i)
         out[i] = std::cos (a[i]);
 }
 
 void SignalProcessing::sin (const float* a, float* out, unsigned long n)
 {
+    if (insideTrigRange (a, n))
+        return sinBlock (a, out, n);
     for (unsigned long i = 0; i < n; ++i)
         out[i] = std::sin (a[i]);
 }
@@ -274,14 +453,12 @@ void SignalProcessing::atan (const float* a, float* out, unsigned long n)
 
 void SignalProcessing::exp (const float* a, float* out, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = std::exp (a[i]);
+    expBlock (a, out, n);
 }
 
 void SignalProcessing::log (const float* a, float* out, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = std::log (a[i]);
+    logBlock (a, out, n);
 }
 
 void SignalProcessing::log_ten (const float* a, float* out, unsigned long n)
@@ -454,7 +631,8 @@ void SignalProcessing::biquad (const float* in, const float* coefficients, float
     for (unsigned long k = 0; k < n; ++k)
     {
         const float x = in[k];
-        const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        // The previous output enters last, so that only one multiply and one subtraction wait for it.
+        const float y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
         x2 = x1;
         x1 = x;
         y2 = y1;

@@ -18,20 +18,6 @@ template <std::size_t... I> constexpr std::array<float, sizeof...(I)> filledWith
     return {{((void)I, v)...}};
 }
 
-ParameterTemplate make (float min, float max, ParameterUnit unit, std::uint32_t flags = 0, float scale = 1.0f,
-                        ParameterTransform from = nullptr, ParameterTransform to = nullptr)
-{
-    ParameterTemplate t;
-    t.minValue = min;
-    t.maxValue = max;
-    t.unit = unit;
-    t.flags = flags;
-    t.dspScale = scale;
-    t.fromNormalised = from;
-    t.toNormalised = to;
-    return t;
-}
-
 unsigned long limited (unsigned long count)
 {
     assert (count <= exponentSize);
@@ -80,6 +66,20 @@ void GenericTemplates::frequenciesToRatio (float min, float max, float* buffer, 
     NoteConversion::hertzToNotes (buffer, count);
     SignalProcessing::add_s (buffer, -low, buffer, count);
     SignalProcessing::div_s (buffer, high - low, buffer, count);
+}
+
+ParameterTemplate GenericTemplates::make (float min, float max, ParameterUnit unit, std::uint32_t flags, float scale,
+                                          ParameterTransform from, ParameterTransform to)
+{
+    ParameterTemplate t;
+    t.minValue = min;
+    t.maxValue = max;
+    t.unit = unit;
+    t.flags = flags;
+    t.dspScale = scale;
+    t.fromNormalised = from;
+    t.toNormalised = to;
+    return t;
 }
 
 GenericTemplates::GenericTemplates()

@@ -3,6 +3,7 @@
 #include "ParameterTemplate.h"
 
 #include <array>
+#include <cstdint>
 
 /** The framework's general-purpose parameter templates and the transforms between their ranges and 0..1.
     A product's template set derives from it and adds its own after these. */
@@ -48,4 +49,10 @@ public:
     ParameterTemplate rate;
     ParameterTemplate frequency;
     ParameterTemplate milliseconds;
+
+protected:
+    /** A template of these fields; the others empty, the DSP scale 1 unless given. */
+    static ParameterTemplate make (float min, float max, ParameterUnit unit, std::uint32_t flags = 0,
+                                   float scale = 1.0f, ParameterTransform from = nullptr,
+                                   ParameterTransform to = nullptr);
 };

@@ -12,6 +12,10 @@ class Parameter;
     (as stored, hertz, note numbers, normalised or list indices), how deep and within which limits. */
 struct ModulationDestination
 {
+    /** A product binds a destination's range as its span × this, so that an amount in percent (-100..100)
+        times a modulator swing of 1 covers the whole span. */
+    static constexpr float ratioFactor = 0.01f;
+
     /** The voice whose buffer is modulated (0 for an effect). */
     std::uint64_t voice = 0;
     /** As shown in the selector and stored in presets. */

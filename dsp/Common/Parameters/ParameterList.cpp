@@ -8,7 +8,11 @@
 #include <cstdlib>
 #include <memory>
 
-ParameterList::ParameterList (int count) : parametersById (static_cast<std::size_t> (count), nullptr) {}
+ParameterList::ParameterList (int count)
+    : parametersById (static_cast<std::size_t> (count), nullptr),
+      dspParametersById (static_cast<std::size_t> (count), nullptr)
+{
+}
 
 ParameterList::~ParameterList()
 {
@@ -49,6 +53,7 @@ void ParameterList::addUI (unsigned long id, std::string name, int)
 {
     auto& slot = parametersById.at (id);
     slot = new ParameterUI (static_cast<int> (id), std::move (name));
+    dspParametersById[id] = nullptr;
 }
 
 void ParameterList::addDSPParameter (Parameter* parameter)
@@ -58,6 +63,7 @@ void ParameterList::addDSPParameter (Parameter* parameter)
         std::abort();
 
     parametersById.at (static_cast<std::size_t> (owned->id)) = owned.get();
+    dspParametersById[static_cast<std::size_t> (owned->id)] = owned.get();
     dspParameters.push_back (owned.release());
 }
 
@@ -71,9 +77,9 @@ ParameterBase* ParameterList::getParameter (const std::string& name) const
 
 Parameter* ParameterList::getDSPParameter (int id) const
 {
-    if (id < 0 || static_cast<std::size_t> (id) >= parametersById.size())
+    if (id < 0 || static_cast<std::size_t> (id) >= dspParametersById.size())
         return nullptr;
-    return dynamic_cast<Parameter*> (parametersById[static_cast<std::size_t> (id)]);
+    return dspParametersById[static_cast<std::size_t> (id)];
 }
 
 void ParameterList::prepareParameters()

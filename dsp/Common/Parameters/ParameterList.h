@@ -62,4 +62,9 @@ public:
     std::vector<ParameterBase*> parametersById;
     /** The host parameters in add order; owned through parametersById. */
     std::vector<Parameter*> dspParameters;
+
+private:
+    /** The host parameter of each slot (null for an editor entry or an empty slot): the audio thread looks
+        parameters up by id every block, without a dynamic cast. */
+    std::vector<Parameter*> dspParametersById;
 };

@@ -18,6 +18,7 @@ constexpr int negativeBins = 4;
 constexpr float peakThresholdFactor = 0.6f;
 constexpr float peakMaskFactor = 1.0f;
 constexpr int maskReach = 50;
+constexpr int excessGroupSize = 32;
 constexpr float highestFrequency = 1000000.0f;
 
 constexpr float harmonics = 6.0f;
@@ -91,7 +92,8 @@ bool truncateToInt (float x, int& result)
 PitchTracking::PitchTracking()
     : transform (2 * maxFrameLength, 0.0f), spectrumReal (negativeBins + maxFrameLength, 0.0f),
       spectrumImaginary (negativeBins + maxFrameLength, 0.0f), power (maxFrameLength + 2, 0.0f),
-      mask (maxFrameLength + maskReach, 0.0f),
+      mask (maxFrameLength + maskReach, 0.0f), excess (maxFrameLength, 0.0f),
+      groupExcess (maxFrameLength / excessGroupSize + 1, 0.0f),
       pitchWeights (static_cast<size_t> (pitchBinsPerOctave * log2Of (maxFrameLength)), 0.0f),
       sortedPeaks (maxPeaks + 1, nullptr)
 {
@@ -169,22 +171,47 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
     powerOfBin[maxBin] = powerOfBin[maxBin + 1] = 0.0f;
     *framePower = 0.5f * totalPower * oneOverN * oneOverN;
 
-    int count = 0;
-    for (; count < maxPeakCount; ++count)
+    // A bin is a candidate by how far its power exceeds its threshold; the first bin of the largest positive
+    // excess wins. Excesses are kept per bin and per group, and a new peak's mask refreshes only its reach.
+    float* excessOfBin = excess.data();
+    const auto refreshExcess = [&] (int first, int end)
     {
-        int bestIndex = -1;
-        float bestExcess = 0.0f;
-        for (int bin = 2; bin < maxBin; ++bin)
+        first = std::max (first, 2);
+        end = std::min (end, maxBin);
+        for (int bin = first; bin < end; ++bin)
         {
             const float threshold =
                 std::max (peakThresholdFactor * (powerOfBin[bin - 2] + powerOfBin[bin + 2]), maskOfBin[bin]);
-            const float excess = powerOfBin[bin] - threshold;
-            if (excess > bestExcess)
-            {
-                bestExcess = excess;
-                bestIndex = bin;
-            }
+            excessOfBin[bin] = powerOfBin[bin] - threshold;
         }
+        for (int group = first / excessGroupSize; group * excessGroupSize < end; ++group)
+        {
+            float largest = 0.0f;
+            const int groupEnd = std::min ((group + 1) * excessGroupSize, maxBin);
+            for (int bin = std::max (group * excessGroupSize, 2); bin < groupEnd; ++bin)
+                if (excessOfBin[bin] > largest)
+                    largest = excessOfBin[bin];
+            groupExcess[static_cast<std::size_t> (group)] = largest;
+        }
+    };
+    refreshExcess (2, maxBin);
+
+    int count = 0;
+    for (; count < maxPeakCount; ++count)
+    {
+        int bestGroup = -1;
+        float bestExcess = 0.0f;
+        for (int group = 0; group * excessGroupSize < maxBin; ++group)
+            if (groupExcess[static_cast<std::size_t> (group)] > bestExcess)
+            {
+                bestExcess = groupExcess[static_cast<std::size_t> (group)];
+                bestGroup = group;
+            }
+        int bestIndex = -1;
+        if (bestGroup >= 0)
+            for (int bin = std::max (bestGroup * excessGroupSize, 2); bestIndex < 0; ++bin)
+                if (excessOfBin[bin] == bestExcess)
+                    bestIndex = bin;
         if (bestIndex < 0)
             break;
         const float maxPower = powerOfBin[bestIndex];
@@ -192,6 +219,7 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
             break;
 
         sigmund_remask (bestIndex, maxPower * peakMaskFactor, maxPower, maskOfBin);
+        refreshExcess (bestIndex - maskReach, bestIndex + maskReach);
 
         const float* r = re + bestIndex;
         const float* i = im + bestIndex;

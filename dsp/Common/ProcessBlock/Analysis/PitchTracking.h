@@ -88,6 +88,9 @@ private:
     std::vector<float> spectrumReal, spectrumImaginary;
     /** Power per bin and the peak mask; the mask is raised up to 50 bins past the last searched bin. */
     std::vector<float> power, mask;
+    /** How far each bin's power exceeds its threshold, and the largest positive excess of each group of
+        excessGroupSize bins: a new peak's mask changes only the bins within its reach. */
+    std::vector<float> excess, groupExcess;
     /** Votes of the pitch estimate: 48 bins per octave. */
     std::vector<float> pitchWeights;
     /** Peaks sorted by frequency for the refinement, behind the mirrored lowest one. */

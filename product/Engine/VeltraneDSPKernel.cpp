@@ -1,0 +1,687 @@
+#include "VeltraneDSPKernel.h"
+
+#include "VeltraneParameterList.h"
+
+#include "Common/Math/SignalProcessing.h"
+#include "Common/Parameters/ModulationHelper.h"
+#include "Common/Parameters/NoteConversion.h"
+#include "Common/Parameters/Parameter.h"
+#include "Common/ProcessBlock/Analysis/EnvelopeFollower.h"
+#include "Common/ProcessBlock/Analysis/PitchTracking.h"
+#include "Common/ProcessBlock/Filters/BiquadFilter.h"
+#include "Common/ProcessBlock/Filters/DelayLine.h"
+#include "Common/ProcessBlock/Mix/DryWet.h"
+#include "Common/ProcessBlock/Mix/Gain.h"
+#include "Common/ProcessBlock/Oscillators/MultitimbralOscillator.h"
+#include "Common/ProcessBlock/Sync/Clock.h"
+#include "Common/ProcessBlock/Sync/CurveSequencer.h"
+#include "Common/ProcessBlock/Sync/Lfo.h"
+#include "Common/SharedValue.h"
+#include "Instrument/BufferList.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+namespace id = VeltraneParameterId;
+
+namespace
+{
+constexpr int stepCount = 16;
+constexpr unsigned long lfoFreeRateParam[2] = {id::Lfo1FreeRate, id::Lfo2FreeRate};
+constexpr unsigned long lfoSyncOffsetParam[2] = {id::Lfo1SyncOffset, id::Lfo2SyncOffset};
+constexpr unsigned long lfoSyncRateParam[2] = {id::Lfo1SyncRate, id::Lfo2SyncRate};
+constexpr unsigned long lfoMeterParam[2] = {id::Lfo1Meter, id::Lfo2Meter};
+constexpr unsigned long lfoAmountParams[2][2] = {{id::Lfo1Amount1, id::Lfo1Amount2},
+                                                 {id::Lfo2Amount1, id::Lfo2Amount2}};
+
+/** The eight destination selectors, in the order of the settings' destination slots. */
+constexpr unsigned long destinationSelectors[8] = {
+    id::Lfo1Destination1,     id::Lfo1Destination2,     id::Lfo2Destination1,      id::Lfo2Destination2,
+    id::EnvelopeDestination1, id::EnvelopeDestination2, id::SequencerDestination1, id::SequencerDestination2};
+
+/** Clamps to low..high; a value that is not a number is taken as the upper bound, as the parameter stores it. */
+float clampToRange (float v, float low, float high) noexcept
+{
+    if (! (v <= high))
+        return high;
+    return v < low ? low : v;
+}
+
+/** A gain block as the Gain unit's input: one factor for the block when it holds one value (no exponential per
+    sample), else the block. */
+GainParameters gainInput (float* decibels, unsigned long frames)
+{
+    float low = 0.0f, high = 0.0f;
+    SignalProcessing::minMax (decibels, &low, &high, frames);
+    if (low == high)
+        return GainParameters{decibels[0], nullptr, false};
+    return GainParameters{0.0f, decibels, true};
+}
+
+/** An envelope follower's inputs, every one a block. */
+EnvelopeFollowerParameters followerInputs (float* attack, float* release, float* level, float* gain)
+{
+    EnvelopeFollowerParameters p;
+    p.attackBuffer = attack;
+    p.attackIsBuffer = true;
+    p.releaseBuffer = release;
+    p.releaseIsBuffer = true;
+    p.levelBuffer = level;
+    p.levelIsBuffer = true;
+    p.gainBuffer = gain;
+    p.gainIsBuffer = true;
+    return p;
+}
+
+std::vector<float> workBuffer (float value = 0.0f)
+{
+    return std::vector<float> (VeltraneDSPKernel::workBufferSize, value);
+}
+
+/** The modulator oscillator's timbres: Waveform moves across them. */
+std::vector<TorvikDSP::MultitimbralOscillator::Timbre> oscillatorTimbres()
+{
+    using Type = TorvikDSP::Oscillator::Type;
+    using Mode = TorvikDSP::Oscillator::TimeShapeMode;
+    return {
+        {Type::Cosine, Mode::None}, {Type::Triangle, Mode::None}, {Type::Saw, Mode::None}, {Type::Square, Mode::None}};
+}
+} // namespace
+
+/** What other threads store for the audio thread; each field is read once at the start of a block. */
+struct VeltraneDSPKernel::Settings
+{
+    std::atomic<int> algorithm{ModulateInputByOscillator};
+    std::atomic<int> intensity{0};
+    std::atomic<int> sourceChannel{0};
+    std::atomic<float> effectSmoothSeconds{0.005f};
+    std::array<std::atomic<int>, 2> lfoModes{};
+    std::array<std::atomic<int>, 2> lfoWaveforms{};
+    /** First LFO 1 and 2, second LFO 1 and 2, envelope 1 and 2, sequencer 1 and 2. */
+    std::array<std::atomic<int>, 8> destinations{};
+    std::atomic<int> sequencerLength{8};
+    std::atomic<float> sequencerSmoothMs{10.0f};
+    std::array<std::atomic<float>, stepCount> stepValues{};
+    std::array<std::atomic<int>, stepCount> stepCurves{};
+};
+
+VeltraneDSPKernel::ChannelData::ChannelData (std::uint64_t historySize)
+    : input (workBufferSize, 0.0f), inputCapacity (workBufferSize), stereoDelay (workBufferSize, 0.0f),
+      stereoDelayCapacity (workBufferSize), historyCapacity (historySize), history (historySize, 0.0f)
+{
+}
+
+VeltraneDSPKernel::VeltraneDSPKernel()
+    : parameterBuffers (std::make_unique<ParameterBufferList>()), sourceBuffer (workBuffer()),
+      frameBuffer (2 * workBufferSize, 0.0f), pitchTracker (std::make_unique<PitchTracking>()),
+      pitchSmoother (std::make_unique<ParameterRamper> (0.0f)), pitchBuffer (workBuffer()),
+      delayTimeBuffer (workBuffer()), ratioBuffer (workBuffer()), ratioDivisorBuffer (workBuffer()),
+      effectEnvelope (std::make_unique<EnvelopeFollower>()), effectEnvelopeBuffer (workBuffer()),
+      levelBuffer (workBuffer (0.9f)), zeroBuffer (workBuffer()),
+      oscillator (std::make_unique<TorvikDSP::MultitimbralOscillator> (oscillatorTimbres())),
+      modulatorFilter (std::make_unique<BiquadFilter>()), modulatorBuffer (workBuffer()),
+      readIndexBuffer (workBuffer()), delayLine (std::make_unique<DelayLine>()),
+      cutoffFilter (std::make_unique<BiquadFilter>()), outputGain (std::make_unique<Gain>()),
+      dryWet (std::make_unique<TorvikDSP::DryWet>()),
+      mixBuffer (workBuffer()), lfos{std::make_unique<Lfo>(), std::make_unique<Lfo>()}, lfoBuffers{workBuffer(),
+                                                                                                   workBuffer()},
+      envelopeGain (std::make_unique<Gain>()), envelopeFollower (std::make_unique<EnvelopeFollower>()),
+      envelopeBuffer (workBuffer()), clock (std::make_unique<Clock>()),
+      curveSequencer (std::make_unique<CurveSequencer> (stepCount)), clockBuffer (workBuffer()),
+      sequencerBuffer (workBuffer()), onesBuffer (workBuffer (1.0f)), modulationWorkBuffer (workBuffer()),
+      modulatedElements (modulatedParameters()), settings (std::make_unique<Settings>())
+{
+    for (auto& value : settings->stepValues)
+        value.store (0.5f);
+    for (auto& curve : settings->stepCurves)
+        curve.store (CurveSequencer::CurveLinear);
+
+    allocParameters (new VeltraneParameterList(), parameterBuffers.get());
+    parameterBuffers->setModulatedParameters (modulatedElements, 1);
+
+    cutoffFilter->subBlockSize = workBufferSize;
+    modulatorFilter->subBlockSize = workBufferSize;
+    dryWet->boostCentre = false;
+    curveSequencer->setDefaultValue (0.5f);
+    for (int m = 0; m < modulatorCount; ++m)
+        modulationDestinations[static_cast<std::size_t> (m)] =
+            std::make_unique<ModulationDestinations> (static_cast<EModulator> (m));
+    for (auto& lfo : lfos)
+    {
+        lfo->smoothingEnabled = true;
+        lfo->setRandom (&getRandom());
+    }
+    clock->setRandom (&getRandom());
+    curveSequencer->setRandom (&getRandom());
+
+    initParameters();
+}
+
+VeltraneDSPKernel::~VeltraneDSPKernel() = default;
+
+int VeltraneDSPKernel::latencyFor (int algorithmValue, int intensityValue) const
+{
+    if (algorithmValue == ModulateOscillatorByInput)
+        return 0;
+    const double delay = intensityDelays[static_cast<std::size_t> (intensityValue)];
+    return static_cast<int> (delay * sampleRate);
+}
+
+void VeltraneDSPKernel::setup()
+{
+    for (ProcessBlock* unit : std::initializer_list<ProcessBlock*>{
+             pitchTracker.get(), effectEnvelope.get(), envelopeGain.get(), envelopeFollower.get(), clock.get(),
+             curveSequencer.get(), lfos[0].get(), lfos[1].get()})
+        unit->init (1, sampleRate);
+    for (ProcessBlock* unit :
+         std::initializer_list<ProcessBlock*>{delayLine.get(), oscillator.get(), modulatorFilter.get(),
+                                              cutoffFilter.get(), outputGain.get(), dryWet.get()})
+        unit->init (channels, sampleRate);
+
+    // Room for the largest latency the rate allows (Intensity 2) plus one block, whatever is selected now.
+    const auto largestLatency = static_cast<std::uint64_t> (latencyFor (ModulateInputByOscillator, 2));
+    channelData.clear();
+    for (int c = 0; c < 2; ++c)
+        channelData.push_back (std::make_unique<ChannelData> (largestLatency + workBufferSize));
+
+    frameFill = 0;
+    const int n = static_cast<int> (static_cast<double> (0.03f) * sampleRate);
+    frameSize = n <= 512 ? 512 : n <= 1024 ? 1024 : n <= 2048 ? 2048 : 4096;
+
+    latency.store (latencyFor (settings->algorithm.load(), settings->intensity.load()));
+    isSetUp = true;
+    applySettings();
+    clear();
+
+    if (! destinationsBound)
+    {
+        bindDestinations();
+        destinationsBound = true;
+    }
+}
+
+void VeltraneDSPKernel::bindDestinations()
+{
+    for (auto& group : modulationDestinations)
+    {
+        for (auto& destination : group->destinations)
+        {
+            if (destination.name == "None")
+                continue;
+            const auto& candidates = parameters->dspParameters;
+            const auto found = std::find_if (candidates.begin(), candidates.end(),
+                                             [&] (const Parameter* p) { return p->name == destination.name; });
+            if (found == candidates.end())
+                continue;
+
+            Parameter* p = *found;
+            destination.bufferList = parameterBuffers.get();
+            destination.voice = 0;
+            destination.parameter = p;
+            if (p->unit == ParameterUnit::Integer)
+            {
+                destination.isIndex = true;
+                if (p->isList())
+                {
+                    destination.minValue = std::min (p->values.front(), p->values.back());
+                    destination.maxValue = std::max (p->values.front(), p->values.back());
+                    destination.range = static_cast<float> (p->values.size() - 1) * ModulationDestination::ratioFactor;
+                }
+                else
+                {
+                    destination.minValue = p->minValue;
+                    destination.maxValue = p->maxValue;
+                    destination.range = std::fabs (p->maxValue - p->minValue) * ModulationDestination::ratioFactor;
+                }
+            }
+            else
+            {
+                destination.minValue = p->minValue * p->dspScale;
+                destination.maxValue = p->maxValue * p->dspScale;
+                destination.range = std::fabs (p->maxValue * p->dspScale - p->minValue * p->dspScale) *
+                                    ModulationDestination::ratioFactor;
+                destination.modulateInHertz = p->unit == ParameterUnit::Hertz && ! p->hasFlag (LinearFrequency);
+                destination.fromNormalised = p->fromNormalised;
+                destination.toNormalised = p->toNormalised;
+            }
+        }
+    }
+}
+
+void VeltraneDSPKernel::updateParameter (unsigned long parameterId, float value)
+{
+    const Parameter* p = parameters != nullptr ? parameters->getDSPParameter (static_cast<int> (parameterId)) : nullptr;
+    if (p == nullptr)
+        return;
+    // Values arrive as set (unclamped, possibly not a number) and some become indices: bound them first.
+    const float v = clampToRange (value, p->minValue, p->maxValue);
+    const int r = static_cast<int> (roundHalfAwayFromZero (v));
+    auto& s = *settings;
+
+    switch (parameterId)
+    {
+    case id::Algorithm:
+    case id::Intensity:
+        (parameterId == id::Algorithm ? s.algorithm : s.intensity).store (r);
+        latency.store (latencyFor (s.algorithm.load(), s.intensity.load()));
+        requestClear();
+        return;
+    case id::SourceChannel:
+        s.sourceChannel.store (r);
+        return;
+    case id::EffectSmooth:
+        s.effectSmoothSeconds.store (v * 0.001f);
+        return;
+    case id::Lfo1SyncMode:
+    case id::Lfo2SyncMode:
+        s.lfoModes[parameterId == id::Lfo1SyncMode ? 0 : 1].store (r);
+        return;
+    case id::Lfo1Waveform:
+    case id::Lfo2Waveform:
+        s.lfoWaveforms[parameterId == id::Lfo1Waveform ? 0 : 1].store (r >= 1 && r <= 5 ? r : 0);
+        return;
+    case id::SequencerLength:
+        s.sequencerLength.store (r);
+        return;
+    case id::SequencerSmooth:
+        s.sequencerSmoothMs.store (v);
+        return;
+    default:
+        break;
+    }
+
+    for (std::size_t slot = 0; slot < std::size (destinationSelectors); ++slot)
+        if (parameterId == destinationSelectors[slot])
+            s.destinations[slot].store (r);
+
+    if (parameterId >= id::FirstStepCurve && parameterId <= id::FirstStepValue + 2 * (stepCount - 1))
+    {
+        const auto step = static_cast<std::size_t> ((parameterId - id::FirstStepCurve) / 2);
+        if ((parameterId - id::FirstStepCurve) % 2 == 0)
+            s.stepCurves[step].store (r);
+        else
+            s.stepValues[step].store (v);
+    }
+}
+
+void VeltraneDSPKernel::applySettings()
+{
+    auto& s = *settings;
+    algorithm = s.algorithm.load();
+    intensity = s.intensity.load();
+    sourceChannel = s.sourceChannel.load();
+    effectSmoothSeconds = s.effectSmoothSeconds.load();
+
+    for (std::size_t i = 0; i < lfos.size(); ++i)
+    {
+        lfos[i]->mode = s.lfoModes[i].load();
+        lfos[i]->waveform = s.lfoWaveforms[i].load();
+    }
+    for (std::size_t i = 0; i < lfoNodes.size(); ++i)
+        lfoNodes[i].destinationIndex = s.destinations[i].load();
+    for (std::size_t i = 0; i < envelopeNodes.size(); ++i)
+        envelopeNodes[i].destinationIndex = s.destinations[4 + i].load();
+    for (std::size_t i = 0; i < sequencerNodes.size(); ++i)
+        sequencerNodes[i].destinationIndex = s.destinations[6 + i].load();
+
+    curveSequencer->setLength (static_cast<unsigned long> (s.sequencerLength.load()));
+    for (std::size_t k = 0; k < stepCount; ++k)
+    {
+        curveSequencer->steps[k]->value = s.stepValues[k].load();
+        curveSequencer->steps[k]->curveMode = s.stepCurves[k].load();
+    }
+    // Milliseconds in single precision, then times the rate in double: 10 ms is 441 samples at 44.1 kHz.
+    const float smoothSeconds = s.sequencerSmoothMs.load() * 0.001f;
+    curveSequencer->smoothSamples =
+        static_cast<std::int64_t> (std::floor (static_cast<double> (smoothSeconds) * sampleRate));
+}
+
+int VeltraneDSPKernel::getLatency()
+{
+    return latency.load();
+}
+
+void VeltraneDSPKernel::clear()
+{
+    if (! isSetUp)
+        return;
+    for (ProcessBlock* unit : std::initializer_list<ProcessBlock*>{
+             pitchTracker.get(), effectEnvelope.get(), delayLine.get(), oscillator.get(), modulatorFilter.get(),
+             cutoffFilter.get(), outputGain.get(), dryWet.get(), lfos[0].get(), lfos[1].get(), envelopeGain.get(),
+             envelopeFollower.get(), clock.get(), curveSequencer.get()})
+        unit->clear();
+    for (auto& data : channelData)
+    {
+        std::fill (data->history.begin(), data->history.end(), 0.0f);
+        std::fill (data->input.begin(), data->input.end(), 0.0f);
+    }
+}
+
+float VeltraneDSPKernel::getFineTunedRandomize (const std::map<int, float>& drawn, int parameterId, float value)
+{
+    return DSPKernel::getFineTunedRandomize (drawn, parameterId, value);
+}
+
+void VeltraneDSPKernel::writeFeedback (unsigned long parameterId, float value)
+{
+    if (feedbacksEnabled.load (std::memory_order_relaxed) && feedbackValues[parameterId] != nullptr)
+        SharedValue::store (feedbackValues[parameterId][0], value);
+}
+
+void VeltraneDSPKernel::routeModulator (ModulationNode* nodes, unsigned long amount1, unsigned long amount2,
+                                        EModulator source, float* signal, unsigned long frames)
+{
+    nodes[0].amount = P (amount1);
+    nodes[1].amount = P (amount2);
+    auto* group = modulationDestinations[source].get();
+    for (int n = 0; n < 2; ++n)
+        ModulationHelper::processDestinations (nodes[n], frames, signal, modulationWorkBuffer.data(), group, false,
+                                               1.0f);
+}
+
+void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, long bus)
+{
+    if (frames == 0)
+        return;
+    assert (frames <= workBufferSize && isSetUp);
+    if (frames > workBufferSize || ! isSetUp)
+        return;
+
+    FilterDSPKernel::process (frames, offset, bus);
+    parameters->checkOutBuffers (frames, parameterBuffers.get());
+    applySettings();
+    // Two threads that change Algorithm and Intensity at once could leave a stale figure: the block's settings
+    // have the last word.
+    const int blockLatency = latencyFor (algorithm, intensity);
+    latency.store (blockLatency);
+
+    selectSource (frames, offset);
+    runSequencer (frames, offset);
+    runEnvelope (frames);
+    runLfos (frames, offset);
+    limitCutoff (frames);
+    collectPitchFrames (frames);
+    smoothPitch (frames);
+    if (algorithm != ModulateInputByOscillator)
+        prepareStereoDelays (frames);
+    if (algorithm != ModulateInputByInput)
+        prepareOscillator (frames);
+
+    const BufferList* inputs = busInputs.empty() ? nullptr : busInputs[0];
+    BufferList* outputs = busOutputs.empty() ? nullptr : busOutputs[0];
+    if (inputs != nullptr && outputs != nullptr)
+    {
+        // The wet fraction; the mixer clips it to 0..1.
+        SignalProcessing::mul_s (P (id::EffectDryWet), 0.01f, mixBuffer.data(), frames);
+        blockOutputGain = gainInput (P (id::OutputGain), frames);
+        for (int c = 0; c < std::min (channels, 2); ++c)
+        {
+            const float* in = inputs->channels[c];
+            float* out = outputs->channels[c];
+            if (in != nullptr && out != nullptr)
+                processChannel (c, in + offset, out + offset, frames, algorithm, blockLatency);
+        }
+    }
+
+    fillModulationFeedbacks (parameterBuffers.get(), modulatedElements);
+}
+
+void VeltraneDSPKernel::selectSource (unsigned long frames, unsigned long offset)
+{
+    const BufferList* inputs = busInputs.empty() ? nullptr : busInputs[0];
+    if (inputs == nullptr)
+        return;
+    const float* left = inputs->channels[0];
+    const float* right = inputs->channels[1];
+    if (sourceChannel == 0 && left != nullptr)
+        std::memcpy (sourceBuffer.data(), left + offset, frames * sizeof (float));
+    else if (sourceChannel == 1 && right != nullptr)
+        std::memcpy (sourceBuffer.data(), right + offset, frames * sizeof (float));
+    else if (sourceChannel == 2 && left != nullptr && right != nullptr)
+    {
+        SignalProcessing::add (left + offset, right + offset, sourceBuffer.data(), frames);
+        SignalProcessing::mul_s (sourceBuffer.data(), 0.5f, sourceBuffer.data(), frames);
+    }
+}
+
+void VeltraneDSPKernel::runSequencer (unsigned long frames, unsigned long offset)
+{
+    const float* stepsPerBeat = P (id::SequencerStepsPerBeat);
+    const double division = stepsPerBeat != nullptr ? stepsPerBeat[0] : 4.0;
+    clock->beatDivision = division;
+    curveSequencer->beatDivision = division;
+
+    clock->updateContext (musicalContext, transportState);
+    curveSequencer->updateContext (musicalContext, transportState);
+    clock->process (clockBuffer.data(), frames, offset, nullptr);
+    curveSequencer->process (clockBuffer.data(), onesBuffer.data(), P (id::SequencerRandomness), sequencerBuffer.data(),
+                             frames, 0);
+
+    // The modulator swings -0.5..0.5 while the host plays, and rests otherwise.
+    if (transportState.playing)
+        SignalProcessing::add_s (sequencerBuffer.data(), -0.5f, sequencerBuffer.data(), frames);
+    else
+        SignalProcessing::clear (sequencerBuffer.data(), frames);
+    writeFeedback (id::SequencerMeter, 1.0f - curveSequencer->getValue());
+
+    routeModulator (sequencerNodes.data(), id::SequencerAmount1, id::SequencerAmount2, SequencerModulator,
+                    sequencerBuffer.data(), frames);
+}
+
+void VeltraneDSPKernel::runEnvelope (unsigned long frames)
+{
+    std::memcpy (envelopeBuffer.data(), sourceBuffer.data(), frames * sizeof (float));
+    envelopeGain->process (envelopeBuffer.data(), frames, gainInput (P (id::EnvelopeGain), frames));
+
+    envelopeFollower->process (
+        envelopeBuffer.data(), envelopeBuffer.data(), frames, 0,
+        followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer.data(), zeroBuffer.data()));
+
+    routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
+                    envelopeBuffer.data(), frames);
+    writeFeedback (id::EnvelopeMeter, 1.0f - envelopeBuffer[0]);
+}
+
+void VeltraneDSPKernel::runLfos (unsigned long frames, unsigned long offset)
+{
+    // The second LFO first: the first may be among its destinations.
+    for (int i = 1; i >= 0; --i)
+    {
+        Lfo& lfo = *lfos[static_cast<std::size_t> (i)];
+        float* out = lfoBuffers[static_cast<std::size_t> (i)].data();
+        lfo.syncRate = P (lfoSyncRateParam[i])[0];
+        lfo.processContext (musicalContext, transportState, offset);
+
+        Lfo::LfoParameters inputs;
+        inputs.freeRate = P (lfoFreeRateParam[i]);
+        inputs.syncOffset = P (lfoSyncOffsetParam[i]);
+        lfo.process (out, frames, 0, inputs, nullptr);
+
+        SignalProcessing::mul_s (out, 0.5f, out, frames);
+        writeFeedback (lfoMeterParam[i], 2.0f * out[0]);
+        routeModulator (&lfoNodes[static_cast<std::size_t> (2 * i)], lfoAmountParams[i][0], lfoAmountParams[i][1],
+                        static_cast<EModulator> (i), out, frames);
+    }
+}
+
+void VeltraneDSPKernel::limitCutoff (unsigned long frames)
+{
+    // Up to 0.97 of the Nyquist frequency, and no lower than note 22 (about 29 Hz).
+    const auto highest = static_cast<float> (0.97 * sampleRate * 0.5);
+    const float highestNote = NoteConversion::note (highest);
+    float* cutoff = P (id::Cutoff);
+    SignalProcessing::clip (cutoff, 22.0f, highestNote, cutoff, frames);
+    NoteConversion::notesToHertz (cutoff, frames);
+}
+
+void VeltraneDSPKernel::collectPitchFrames (unsigned long frames)
+{
+    const auto size = static_cast<unsigned long> (frameSize);
+    for (unsigned long pos = 0; pos < frames; pos += size)
+    {
+        const unsigned long chunk = std::min (size, frames - pos);
+        std::memcpy (frameBuffer.data() + frameFill, sourceBuffer.data() + pos, chunk * sizeof (float));
+        frameFill += static_cast<int> (chunk);
+        if (frameFill >= frameSize)
+        {
+            pitchTracker->process (frameBuffer.data(), size, {});
+            frameFill -= frameSize;
+            std::memmove (frameBuffer.data(), frameBuffer.data() + frameSize,
+                          static_cast<std::size_t> (frameFill) * sizeof (float));
+        }
+    }
+}
+
+void VeltraneDSPKernel::smoothPitch (unsigned long frames)
+{
+    const float note = pitchTracker->pitch;
+    if (note > 0.0f && note < 120.0f)
+    {
+        const float hertz = NoteConversion::hertz (note);
+        if (hertz != pitchSmoother->getTarget())
+        {
+            pitchSmoother->target.store (hertz);
+            pitchSmoother->changeCounter.fetch_add (1);
+        }
+    }
+    const auto samples = static_cast<unsigned long> (static_cast<double> (effectSmoothSeconds) * sampleRate);
+    pitchSmoother->prepare (samples, false);
+    bool changed = false;
+    const float* glide = pitchSmoother->getAndStep (frames, changed);
+    std::memcpy (pitchBuffer.data(), glide, frames * sizeof (float));
+}
+
+void VeltraneDSPKernel::prepareStereoDelays (unsigned long frames)
+{
+    // A negative Stereo delays the left channel, a positive one the right, by |degrees| / 360 of ...
+    const float* stereo = P (id::Stereo);
+    float* left = channelData[0]->stereoDelay.data();
+    float* right = channelData[1]->stereoDelay.data();
+    SignalProcessing::clip (stereo, -1.0f, 0.0f, left, frames);
+    SignalProcessing::mul_s (left, -1.0f, left, frames);
+    SignalProcessing::clip (stereo, 0.0f, 1.0f, right, frames);
+
+    // ... twice the tracked period, in milliseconds.
+    SignalProcessing::s_div (2000.0f, pitchBuffer.data(), delayTimeBuffer.data(), frames);
+    SignalProcessing::clip (delayTimeBuffer.data(), 0.0f, delayLine->maxDelayMs, delayTimeBuffer.data(), frames);
+}
+
+void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
+{
+    effectEnvelope->process (sourceBuffer.data(), effectEnvelopeBuffer.data(), frames, 0,
+                             followerInputs (P (id::Attack), P (id::Release), levelBuffer.data(), zeroBuffer.data()));
+
+    // Index 0 is 1:8, 7 is 1:1, 14 is 8:1.
+    const float* ratioIndex = P (id::Ratio);
+    float* multiplier = ratioBuffer.data();
+    float* divisor = ratioDivisorBuffer.data();
+    SignalProcessing::add_s (ratioIndex, -7.0f, multiplier, frames);
+    SignalProcessing::clip (multiplier, 0.0f, 7.0f, multiplier, frames);
+    SignalProcessing::add_s (multiplier, 1.0f, multiplier, frames);
+    SignalProcessing::mul_s_add_s (ratioIndex, -1.0f, 7.0f, divisor, frames);
+    SignalProcessing::clip (divisor, 0.0f, 7.0f, divisor, frames);
+    SignalProcessing::add_s (divisor, 1.0f, divisor, frames);
+    SignalProcessing::div (multiplier, divisor, multiplier, frames);
+
+    // Fine moves ±12 semitones.
+    float* frequency = pitchBuffer.data();
+    SignalProcessing::mul (frequency, multiplier, frequency, frames);
+    SignalProcessing::clip (frequency, 1e-10f, 3.4028235e38f, frequency, frames);
+    NoteConversion::hertzToNotes (frequency, frames);
+    SignalProcessing::mul_s_add (P (id::Fine), 24.0f, frequency, frequency, frames);
+    NoteConversion::notesToHertz (frequency, frames);
+}
+
+void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsigned long frames, int algorithmValue,
+                                        int latencyValue)
+{
+    ChannelData& data = *channelData[static_cast<std::size_t> (c)];
+    float* history = data.history.data();
+    const auto L = static_cast<unsigned long> (latencyValue);
+
+    if (algorithmValue != ModulateInputByOscillator)
+    {
+        std::memcpy (data.input.data(), in, frames * sizeof (float));
+        SignalProcessing::mul (data.stereoDelay.data(), delayTimeBuffer.data(), data.stereoDelay.data(), frames);
+        DelayLineParameters delay;
+        delay.delayIsBuffer = true;
+        delay.writeInput = true;
+        for (unsigned long pos = 0; pos < frames; pos += subBlockSize)
+        {
+            const unsigned long length = std::min<unsigned long> (subBlockSize, frames - pos);
+            delay.delayBuffer = data.stereoDelay.data() + pos;
+            delayLine->process (data.input.data() + pos, length, static_cast<unsigned long> (c), delay);
+        }
+    }
+
+    if (algorithmValue == ModulateOscillatorByInput)
+    {
+        SignalProcessing::mul (data.input.data(), P (id::Amount), data.input.data(), frames);
+        const float depth = intensityDelays[static_cast<std::size_t> (intensity)] * 250.0f;
+        SignalProcessing::mul_s (data.input.data(), depth, data.input.data(), frames);
+    }
+
+    if (algorithmValue != ModulateInputByInput)
+    {
+        float* phaseModulation[2] = {nullptr, nullptr};
+        if (algorithmValue == ModulateInputByOscillator)
+            phaseModulation[1] = P (id::Stereo);
+        else
+            phaseModulation[0] = channelData[0]->input.data(), phaseModulation[1] = channelData[1]->input.data();
+
+        TorvikDSP::MultitimbralOscillatorParameters osc;
+        osc.frequencyBuffer = pitchBuffer.data();
+        osc.frequencyIsBuffer = true;
+        osc.timeShape = 0.5f;
+        osc.channelPhaseModulation = phaseModulation;
+        osc.timbreBuffer = P (id::Waveform);
+        osc.timbreIsBuffer = true;
+        oscillator->process (modulatorBuffer.data(), frames, static_cast<unsigned long> (c), osc);
+
+        BiquadFilterParameters lowPass;
+        lowPass.frequency = 5000.0f;
+        lowPass.resonance = -6.0f;
+        modulatorFilter->process (modulatorBuffer.data(), frames, static_cast<unsigned long> (c), lowPass);
+        SignalProcessing::mul (modulatorBuffer.data(), effectEnvelopeBuffer.data(), modulatorBuffer.data(), frames);
+    }
+
+    if (algorithmValue == ModulateOscillatorByInput)
+    {
+        std::memcpy (history, in, frames * sizeof (float));
+        std::memcpy (out, modulatorBuffer.data(), frames * sizeof (float));
+    }
+    else
+    {
+        // The modulator (or the input) swings the read position around L / 2 samples behind the block.
+        const float* swing = algorithmValue == ModulateInputByOscillator ? modulatorBuffer.data() : data.input.data();
+        const float u = static_cast<float> (L) * 0.5f / static_cast<float> (frames);
+        SignalProcessing::mul_s_add_s (swing, u, u, modulatorBuffer.data(), frames);
+
+        std::memmove (history, history + data.previousFrames, L * sizeof (float));
+        std::memcpy (history + L, in, frames * sizeof (float));
+        data.previousFrames = frames;
+
+        // Position i + Amount × (L / 2) × (m + 1): exactly i, the input delayed by L, at Amount 0.
+        float* positions = readIndexBuffer.data();
+        SignalProcessing::mul (modulatorBuffer.data(), P (id::Amount), modulatorBuffer.data(), frames);
+        SignalProcessing::mul_s (modulatorBuffer.data(), static_cast<float> (frames), modulatorBuffer.data(), frames);
+        SignalProcessing::ramp (0.0f, 1.0f, positions, frames);
+        SignalProcessing::add (positions, modulatorBuffer.data(), positions, frames);
+        SignalProcessing::tableRead (positions, history, L + frames, out, frames);
+    }
+
+    BiquadFilterParameters cutoff;
+    cutoff.frequencyIsBuffer = true;
+    cutoff.resonance = -3.0f;
+    for (unsigned long pos = 0; pos < frames; pos += subBlockSize)
+    {
+        const unsigned long length = std::min<unsigned long> (subBlockSize, frames - pos);
+        cutoff.frequencyBuffer = P (id::Cutoff) + pos;
+        cutoffFilter->process (out + pos, length, static_cast<unsigned long> (c), cutoff);
+    }
+
+    outputGain->process (out, frames, blockOutputGain);
+    dryWet->process (history, out, mixBuffer.data(), out, frames);
+}

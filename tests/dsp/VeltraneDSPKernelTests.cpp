@@ -1,0 +1,279 @@
+#include "VeltraneKernelRig.h"
+
+#include "Common/ProcessBlock/Analysis/PitchTracking.h"
+#include "Common/ProcessBlock/Sync/CurveSequencer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace kernel_rig;
+
+namespace
+{
+/** The frequency of a signal from its rising zero crossings (interpolated) between from and to. */
+double measuredFrequency (const Signal& s, std::size_t from, std::size_t to, double rate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (std::size_t i = from + 1; i < to; ++i)
+    {
+        if (s[i - 1] < 0.0f && s[i] >= 0.0f)
+        {
+            const double t = static_cast<double> (i - 1) + s[i - 1] / static_cast<double> (s[i - 1] - s[i]);
+            if (first < 0.0)
+                first = t;
+            last = t;
+            ++crossings;
+        }
+    }
+    return crossings < 2 ? 0.0 : (crossings - 1) / (last - first) * rate;
+}
+} // namespace
+
+TEST (VeltraneDSPKernel, LatencyFollowsTheIntensityAtTheSampleRate)
+{
+    EXPECT_EQ (VeltraneDSPKernel().getLatency(), 44) << "after construction, at 44.1 kHz";
+
+    struct Case
+    {
+        double rate;
+        int intensity;
+        int latency;
+    };
+    for (const auto& c : std::vector<Case>{{44100, 0, 44},
+                                           {44100, 1, 440},
+                                           {44100, 2, 2205},
+                                           {48000, 0, 48},
+                                           {48000, 1, 479},
+                                           {48000, 2, 2400},
+                                           {192000, 2, 9600}})
+    {
+        Rig rig (c.rate);
+        rig.set (id::Intensity, static_cast<float> (c.intensity));
+        EXPECT_EQ (rig.kernel->getLatency(), c.latency) << c.rate << " Hz, intensity " << c.intensity;
+    }
+}
+
+TEST (VeltraneDSPKernel, TheOscillatorModulatedByTheInputHasNoLatencyAndSwitchingBackRestoresIt)
+{
+    Rig rig (48000);
+    rig.set (id::Intensity, 2);
+    EXPECT_EQ (rig.kernel->getLatency(), 2400);
+    rig.set (id::Algorithm, 1);
+    EXPECT_EQ (rig.kernel->getLatency(), 0);
+    rig.set (id::Algorithm, 0);
+    EXPECT_EQ (rig.kernel->getLatency(), 2400);
+    rig.set (id::Algorithm, 2);
+    EXPECT_EQ (rig.kernel->getLatency(), 2400);
+}
+
+TEST (VeltraneDSPKernel, ThePitchFrameIsThePowerOfTwoThatHolds30Milliseconds)
+{
+    for (auto [rate, size] : std::vector<std::pair<double, int>>{
+             {22050, 1024}, {44100, 2048}, {48000, 2048}, {96000, 4096}, {192000, 4096}})
+        EXPECT_EQ (Rig (rate).kernel->getFrameSize(), size) << rate << " Hz";
+}
+
+TEST (VeltraneDSPKernel, FullyDryOutputIsTheInputDelayedByExactlyTheLatency)
+{
+    struct Case
+    {
+        double rate;
+        int algorithm, intensity;
+    };
+    const std::vector<Case> cases{{44100, 0, 1}, {48000, 0, 2},  {48000, 1, 2},  {48000, 2, 1},
+                                  {96000, 2, 2}, {192000, 0, 2}, {192000, 2, 2}, {192000, 1, 0}};
+    for (const auto& c : cases)
+    {
+        Rig rig (c.rate);
+        rig.set (id::Algorithm, static_cast<float> (c.algorithm));
+        rig.set (id::Intensity, static_cast<float> (c.intensity));
+        rig.set (id::EffectDryWet, 0.0f);
+        rig.set (id::Amount, 80.0f);
+        rig.set (id::Stereo, 90.0f);
+        rig.set (id::Lfo1Destination1, 1.0f); // Amount
+        rig.set (id::Lfo1Amount1, 60.0f);
+
+        const std::size_t length = 6 * 4096;
+        const std::vector<Signal> input{noise (1, length), sine (220.0, c.rate, length)};
+        const auto output = rig.run (input, mixedBlocks);
+        const auto L = static_cast<std::size_t> (rig.kernel->getLatency());
+        EXPECT_EQ (L == 0, c.algorithm == 1);
+
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            std::size_t mismatches = 0, firstMismatch = 0;
+            for (std::size_t i = 0; i < length; ++i)
+            {
+                const float expected = i < L ? 0.0f : input[ch][i - L];
+                if (output[ch][i] != expected && mismatches++ == 0)
+                    firstMismatch = i;
+            }
+            EXPECT_EQ (mismatches, 0u) << c.rate << " Hz, algorithm " << c.algorithm << ", intensity " << c.intensity
+                                       << ", channel " << ch << ": first at " << firstMismatch;
+        }
+    }
+}
+
+TEST (VeltraneDSPKernel, TheOscillatorRunsAtTheRatioOfTheTrackedPitch)
+{
+    struct Case
+    {
+        double rate;
+        float ratioIndex, fine;
+        double expected;
+    };
+    const std::vector<Case> cases{{44100, 10, 0, 1760},  // 4:1
+                                  {48000, 10, 0, 1760},  //
+                                  {96000, 10, 0, 1760},  //
+                                  {48000, 3, 0, 88},     // 1:5
+                                  {48000, 7, 50, 880},   // 1:1, an octave up
+                                  {48000, 8, -50, 440}}; // 2:1, an octave down
+    for (const auto& c : cases)
+    {
+        Rig rig (c.rate);
+        rig.set (id::Algorithm, 1);
+        rig.set (id::EffectDryWet, 100);
+        rig.set (id::Amount, 0);
+        rig.set (id::Ratio, c.ratioIndex);
+        rig.set (id::Fine, c.fine);
+        rig.set (id::Cutoff, 20000);
+
+        const auto length = static_cast<std::size_t> (c.rate);
+        const auto output = rig.run (sine (440.0, c.rate, length), {512});
+        EXPECT_NEAR (rig.kernel->getPitchTracker().pitch, 69.0f, 0.05f) << c.rate << " Hz";
+        const double f = measuredFrequency (output[0], length / 2, length, c.rate);
+        EXPECT_NEAR (f, c.expected, c.expected * 0.002)
+            << c.rate << " Hz, ratio index " << c.ratioIndex << ", fine " << c.fine;
+        EXPECT_NEAR (measuredFrequency (output[1], length / 2, length, c.rate), f, 1e-6);
+    }
+}
+
+TEST (VeltraneDSPKernel, TheTrackedPitchComesFromTheSelectedSourceChannel)
+{
+    const double rate = 48000;
+    const std::size_t length = 16384;
+    const Signal tone = sine (220.0, rate, length);
+    Signal inverted (tone);
+    for (auto& v : inverted)
+        v = -v;
+    const Signal silence (length, 0.0f);
+
+    struct Case
+    {
+        float source;
+        Signal left, right;
+        bool pitched;
+    };
+    const std::vector<Case> cases{{0, tone, silence, true},
+                                  {1, tone, silence, false},
+                                  {1, silence, tone, true},
+                                  {2, tone, tone, true},
+                                  {2, tone, inverted, false}};
+    for (const auto& c : cases)
+    {
+        Rig rig (rate);
+        rig.set (id::SourceChannel, c.source);
+        rig.run ({c.left, c.right}, {256});
+        const float note = rig.kernel->getPitchTracker().pitch;
+        if (c.pitched)
+            EXPECT_NEAR (note, 57.0f, 0.05f) << "source " << c.source;
+        else
+            EXPECT_EQ (note, PitchTracking::noPitch) << "source " << c.source;
+        EXPECT_EQ (rig.feedback (id::EnvelopeMeter) < 1.0f, c.pitched) << "the envelope follows the same source";
+    }
+}
+
+TEST (VeltraneDSPKernel, EachModulatorMovesEveryKindOfDestinationItReaches)
+{
+    struct Destination
+    {
+        const char* name;
+        int index;
+        unsigned long parameterId;
+    };
+    const std::vector<Destination> destinations{{"hertz", 6, id::Cutoff},
+                                                {"index", 2, id::Ratio},
+                                                {"percent", 1, id::Amount},
+                                                {"bars", 12, id::Lfo1SyncRate},
+                                                {"another modulator's amount", 13, id::Lfo1Amount1}};
+    struct Modulator
+    {
+        const char* name;
+        EModulator modulator;
+        unsigned long selector, amount;
+    };
+    const std::vector<Modulator> modulators{
+        {"first LFO", Lfo1Modulator, id::Lfo1Destination1, id::Lfo1Amount1},
+        {"second LFO", Lfo2Modulator, id::Lfo2Destination2, id::Lfo2Amount2},
+        {"envelope", EnvelopeModulator, id::EnvelopeDestination1, id::EnvelopeAmount1},
+        {"sequencer", SequencerModulator, id::SequencerDestination2, id::SequencerAmount2}};
+    const double rate = 48000;
+    // A tone that comes and goes, so that the envelope moves too.
+    Signal input = sine (330.0, rate, 48000, 0.8f);
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] *= (i / 6000) % 2 == 0 ? 1.0f : 0.05f;
+
+    for (const auto& m : modulators)
+        for (const auto& d : destinations)
+        {
+            Rig rig (rate);
+            if (static_cast<std::size_t> (d.index) >=
+                rig.kernel->getModulationDestinations (m.modulator).destinations.size())
+                continue; // a modulator reaches only the modulators that run after it
+            if (d.parameterId == m.amount)
+                continue;
+            ASSERT_EQ (rig.kernel->getModulationDestinations (m.modulator).destinations[d.index].parameter,
+                       &rig.parameter (d.parameterId));
+
+            rig.set (id::Lfo1FreeRate, 8.0f);
+            rig.set (id::Lfo2FreeRate, 8.0f);
+            for (int step = 0; step < 16; ++step)
+                rig.set (id::FirstStepValue + 2 * static_cast<unsigned long> (step), step % 2 == 0 ? 1.0f : 0.0f);
+            rig.set (m.selector, static_cast<float> (d.index));
+            rig.set (m.amount, 100.0f);
+
+            float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+            rig.afterBlock = [&] (unsigned long)
+            {
+                const float v = rig.feedback (d.parameterId);
+                low = std::min (low, v);
+                high = std::max (high, v);
+            };
+            rig.run (input, {256}, true);
+            EXPECT_GT (high - low, 0.05f) << m.name << " into the " << d.name << " destination " << d.parameterId;
+            EXPECT_TRUE (*rig.kernel->modulatedFlags[d.parameterId]) << m.name;
+        }
+}
+
+TEST (VeltraneDSPKernel, TheSequencerContributesNothingWhileTheTransportIsStopped)
+{
+    Rig rig (48000);
+    for (int step = 0; step < 16; ++step)
+        rig.set (id::FirstStepValue + 2 * static_cast<unsigned long> (step), step % 2 == 0 ? 1.0f : 0.0f);
+    rig.set (id::SequencerDestination1, 6); // Cutoff
+    rig.set (id::SequencerAmount1, 100);
+
+    float resting = 6000.0f;
+    rig.parameter (id::Cutoff).toNormalised (20.0f, 20000.0f, &resting, 1);
+    std::vector<float> seen, meter;
+    rig.afterBlock = [&] (unsigned long)
+    {
+        seen.push_back (rig.feedback (id::Cutoff));
+        meter.push_back (rig.feedback (id::SequencerMeter));
+    };
+    rig.run (noise (3, 24000), {512}, false);
+    for (float v : seen)
+        ASSERT_EQ (v, seen.front());
+    EXPECT_NEAR (seen.front(), resting, 1e-4f);
+    EXPECT_NEAR (meter.back(), 1.0f - rig.kernel->getCurveSequencer().getValue(), 1e-6f);
+
+    // Playing, the same routing moves the cutoff.
+    seen.clear();
+    rig.run (noise (3, 24000), {512}, true);
+    EXPECT_NE (*std::min_element (seen.begin(), seen.end()), *std::max_element (seen.begin(), seen.end()));
+}
