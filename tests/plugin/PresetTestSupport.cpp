@@ -1,5 +1,8 @@
 #include "PresetTestSupport.h"
 
+#include <stdexcept>
+#include <stdlib.h>
+
 namespace PresetTestSupport
 {
 namespace
@@ -22,9 +25,14 @@ void restore (const char* name, const std::optional<std::string>& value)
 
 TemporaryHome::TemporaryHome() : savedHome (environment ("HOME")), savedConfig (environment ("XDG_CONFIG_HOME"))
 {
-    home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getNonexistentChildFile ("veltrane-presets-home", "", false);
-    home.createDirectory();
+    // mkdtemp makes the folder atomically: tests run in parallel processes.
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("veltrane-presets-home-XXXXXX")
+                       .getFullPathName()
+                       .toStdString();
+    if (::mkdtemp (pattern.data()) == nullptr)
+        throw std::runtime_error ("cannot make a temporary home");
+    home = juce::File (juce::String (pattern));
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
 }
