@@ -70,7 +70,7 @@ const std::vector<PresetDefinition> factoryPresets = {
 
     // A light fourth-harmonic shimmer that opens up the top end.
     {"A Bit Brighter", {"For Vocals"}, defaultEnvelopeTimes,
-     {{"Algorithm", "0"}, {"SourceChannel", "2"}, {"Ratio", "4:1"}, {"Amount", "12"}, {"Intensity", "0"},
+     {{"Algorithm", "0"}, {"SourceChannel", "2"}, {"Ratio", "4:1"}, {"Amount", "12"}, {"Intensity", "1"},
       {"Cutoff", "16000"}, {"EffectDryWet", "35"}}},
 
     // Each channel modulated a quarter cycle apart, slowly swaying: width without a chorus wash.
@@ -146,7 +146,7 @@ const std::vector<PresetDefinition> factoryPresets = {
 
     // Hard, fast modulation that fires only on the attack of each hit: punch with a crunchy edge.
     {"Punchy and Crunchy", {"For Drums"}, withEnvelopeTimes,
-     {{"Algorithm", "0"}, {"SourceChannel", "2"}, {"Ratio", "4:1"}, {"Amount", "90"}, {"Intensity", "0"},
+     {{"Algorithm", "0"}, {"SourceChannel", "2"}, {"Ratio", "4:1"}, {"Amount", "90"}, {"Intensity", "1"},
       {"Attack", "1"}, {"Release", "30"}, {"Cutoff", "14000"}, {"OutputGain", "2"}, {"EffectDryWet", "70"}}},
 
     // A square at eight times the pitch tears into every snare hit.
