@@ -162,7 +162,7 @@ TEST (FactoryPresets, EveryPresetReadsBackToTheValuesItsFileHolds)
 {
     VeltraneParameterList list;
     PresetParser parser;
-    const auto defaults = defaultStateOf (list);
+    const auto defaults = PresetParser::defaultStateOf (list);
     for (const auto& [name, document] : factoryDocuments())
     {
         const auto state = parser.valueTreeFromPreset (defaults, document.get(), list).state;

@@ -103,7 +103,7 @@ TEST_F (PresetLibrary, LoadingClearsTheModifiedFlagAndAChangeRaisesIt)
     EXPECT_FLOAT_EQ (processor.value ("Ratio"), 7.0f) << "keys the file lacks load their defaults";
 
     ASSERT_TRUE (manager->setPreset (manager->presets.front()));
-    EXPECT_TRUE (processor.state.isEquivalentTo (defaultStateOf (processor.parameters)));
+    EXPECT_TRUE (processor.state.isEquivalentTo (PresetParser::defaultStateOf (processor.parameters)));
 }
 
 TEST_F (PresetLibrary, SetPresetWithoutLoadOnlyMakesThePresetCurrent)
@@ -122,7 +122,7 @@ TEST_F (PresetLibrary, AnArchivePresetWithAnIndexOutsideTheArchiveLoadsTheDefaul
     Preset stray (999, "STRAY", manager->directories.back(), {}, {});
     stray.presetType = Preset::archiveType;
     EXPECT_TRUE (manager->setPreset (&stray));
-    EXPECT_TRUE (processor.state.isEquivalentTo (defaultStateOf (processor.parameters)));
+    EXPECT_TRUE (processor.state.isEquivalentTo (PresetParser::defaultStateOf (processor.parameters)));
     manager->currentPreset = nullptr;
     manager->requestedPreset = nullptr;
 }
@@ -136,10 +136,12 @@ TEST_F (PresetLibrary, ThePendingResortRunsOnceAndOnlyOnTheMessageThread)
     {
         // Held here, the lock would stall an audio thread that waited for it.
         const juce::ScopedLock lock (manager->listLock);
-        std::thread audio ([&manager] {
-            manager->sortPresets();
-            manager->parameterHasChanged();
-        });
+        std::thread audio (
+            [&manager]
+            {
+                manager->sortPresets();
+                manager->parameterHasChanged();
+            });
         audio.join();
     }
     EXPECT_TRUE (manager->needsSorting) << "another thread leaves the re-sort pending";
@@ -435,7 +437,7 @@ TEST_F (PresetLibrary, MalformedUserPresetsLoadAsDefaultsAndASaveStillWorks)
     for (const auto& [name, text] : files)
         writePreset (home.presetFolder().getChildFile (juce::String (name) + ".vlprs"), text);
     auto manager = makeManager (processor);
-    const auto defaults = defaultStateOf (processor.parameters);
+    const auto defaults = PresetParser::defaultStateOf (processor.parameters);
 
     for (const auto& [name, text] : files)
     {

@@ -14,7 +14,7 @@ class PresetFile : public ::testing::Test
 protected:
     TestParameterList parameters;
     PresetParser parser;
-    juce::ValueTree defaults = defaultStateOf (parameters);
+    juce::ValueTree defaults = PresetParser::defaultStateOf (parameters);
 
     juce::ValueTree read (const juce::String& text)
     {

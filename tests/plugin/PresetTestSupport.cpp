@@ -77,22 +77,9 @@ TestParameterList::TestParameterList() : ParameterList (5)
     add (4, "Stereo", -180.0f, 180.0f, 0.0f, ParameterUnit::Degrees, {}, 1.0f / 360.0f);
 }
 
-juce::ValueTree defaultStateOf (const ParameterList& list)
-{
-    // As the processor's parameter tree: one PARAM per host parameter, ids in ascending byte order.
-    std::map<std::string, float> byId;
-    for (const auto* parameter : list.dspParameters)
-        byId[parameter->name] = parameter->defaultValue;
-
-    juce::ValueTree state ("Parameters");
-    for (const auto& [id, value] : byId)
-        state.appendChild (juce::ValueTree ("PARAM", {{"id", juce::String (id)}, {"value", value}}), nullptr);
-    return state;
-}
-
 TestProcessor::TestProcessor (std::unique_ptr<ParameterList> list)
-    : ownedParameters (std::move (list)), parameters (*ownedParameters), state (defaultStateOf (parameters)),
-      properties (std::make_unique<AppProperties>())
+    : ownedParameters (std::move (list)), parameters (*ownedParameters),
+      state (PresetParser::defaultStateOf (parameters)), properties (std::make_unique<AppProperties>())
 {
 }
 
@@ -191,7 +178,7 @@ std::unique_ptr<PresetManager> makeManager (TestProcessor& processor, const juce
         "vlprs", PresetManager::PresetsBinData{archive.getData(), static_cast<int> (archive.getSize())}, initialPreset,
         new PresetParser());
     processor.manager = manager.get();
-    manager->init (&processor, nullptr, defaultStateOf (processor.parameters));
+    manager->init (&processor, nullptr, PresetParser::defaultStateOf (processor.parameters));
     return manager;
 }
 

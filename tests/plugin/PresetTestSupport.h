@@ -51,9 +51,6 @@ public:
     ModulationDestinationGroup destinations;
 };
 
-/** The parameter state of list with every parameter at its default, in the processor's tree format. */
-juce::ValueTree defaultStateOf (const ParameterList& list);
-
 /** A processor stand-in: keeps a parameter state, stores favourites in the real properties file. */
 class TestProcessor : public PresetManagerDelegate
 {

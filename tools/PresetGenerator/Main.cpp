@@ -13,7 +13,6 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstdio>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -241,21 +240,9 @@ float valueOf (const Parameter& parameter, const std::string& text)
     return checkedInRange (parameter, juce::String (text).getFloatValue());
 }
 
-/** Every host parameter at its default, as the processor's parameter tree holds them (ids in byte order). */
-juce::ValueTree defaultState (const ParameterList& list)
-{
-    std::map<std::string, float> byId;
-    for (const auto* parameter : list.dspParameters)
-        byId[parameter->name] = parameter->defaultValue;
-    juce::ValueTree state ("Parameters");
-    for (const auto& [id, value] : byId)
-        state.appendChild (juce::ValueTree ("PARAM", {{"id", juce::String (id)}, {"value", value}}), nullptr);
-    return state;
-}
-
 juce::String presetFile (const PresetDefinition& definition, const ParameterList& list, PresetParser& parser)
 {
-    auto state = defaultState (list);
+    auto state = PresetParser::defaultStateOf (list);
     const auto set = [&state, &list] (const std::string& name, const auto& value)
     {
         const auto& parameter = parameterNamed (list, name);

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -287,6 +288,19 @@ PackInfo PresetParser::packInfoFromPlist (const juce::XmlElement* document)
 void PresetParser::getExtraStateInformation (juce::ValueTree&) {}
 
 void PresetParser::setExtraStateInformation (const juce::XmlElement&) {}
+
+juce::ValueTree PresetParser::defaultStateOf (const ParameterList& parameters)
+{
+    std::map<std::string, float> byId;
+    for (const auto* parameter : parameters.dspParameters)
+        byId[parameter->name] = parameter->defaultValue;
+
+    juce::ValueTree state ("Parameters");
+    for (const auto& [id, value] : byId)
+        state.appendChild (juce::ValueTree ("PARAM", {{idProperty, juce::String (id)}, {valueProperty, value}}),
+                           nullptr);
+    return state;
+}
 
 std::vector<juce::String> PresetParser::categoriesFromPreset (const juce::XmlElement* document) const
 {

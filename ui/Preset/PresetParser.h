@@ -53,6 +53,10 @@ public:
     /** Hook: may read from a restored host state. Empty here. */
     virtual void setExtraStateInformation (const juce::XmlElement& state);
 
+    /** A state in the processor's format with every host parameter of parameters at its default, ids in
+        ascending byte order, as the processor's parameter tree orders them. */
+    static juce::ValueTree defaultStateOf (const ParameterList& parameters);
+
     /** The document's categories in file order, lower case. */
     std::vector<juce::String> categoriesFromPreset (const juce::XmlElement* document) const;
 
