@@ -1,103 +1,174 @@
 #pragma once
 
+#include "Preset.h"
+#include "PresetDirectory.h"
 #include "PresetManagerDelegate.h"
+#include "PresetParser.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 class DSPKernel;
 
-/** Placeholder of the preset library until it lands: one DEFAULT preset and the start-up preset by name. */
-class PresetParser
-{
-};
+/** The preset library of one processor: the factory presets (from an archive in memory or from the system
+    presets folder), the user presets in the user's preset folder (and, for presets saved by older versions,
+    the product folder above it), a DEFAULT preset made from the state of all defaults, the directories ALL,
+    USER, FAVOURITES and the factory folders, filtering for the browser, loading, saving and deleting user
+    presets, and favourites. It reaches the processor only through its PresetManagerDelegate.
 
-class Preset
-{
-public:
-    explicit Preset (juce::String presetName) : name (std::move (presetName)) {}
-    juce::String name;
-};
-
+    Threads: everything runs on the message thread except parameterHasChanged and sortPresets, which the audio
+    thread may call: the first only raises flags, the second returns at once off the message thread. A
+    background task reads every preset's categories after init. The lists (`presets`, `directories`, each
+    preset's `categories`) are guarded by `listLock`; the audio thread never takes it.
+*/
 class PresetManager
 {
 public:
     struct PresetsBinData
     {
-        const char* data = nullptr;
+        /** Not copied and not owned: must outlive the manager. */
+        const void* data = nullptr;
         int size = 0;
     };
 
-    PresetManager() = default;
-    PresetManager (std::string extension, PresetsBinData, std::string initialName, PresetParser* presetParser)
-        : fileExtension (std::move (extension)), initialPresetName (std::move (initialName)), parser (presetParser)
+    /** One favourites line: directory name "/" preset name. */
+    struct FavoritePresetData
     {
-    }
-    virtual ~PresetManager() = default;
+        juce::String directoryName;
+        juce::String presetName;
+    };
 
-    void init (PresetManagerDelegate* d, DSPKernel*, juce::ValueTree state)
+    enum FactorySource : int
     {
-        delegate = d;
-        defaultState = state;
-        presets.push_back (std::make_unique<Preset> ("DEFAULT"));
-        if (! initialPresetName.empty())
-            presets.push_back (std::make_unique<Preset> (juce::String (initialPresetName).toUpperCase()));
-        if (! initialPresetName.empty())
-            setPreset (juce::String (initialPresetName), true);
-    }
+        noFactorySource = 0,
+        archiveSource = 3,
+        folderSource = 4
+    };
 
-    bool setPreset (const juce::String& presetName, bool load)
-    {
-        for (auto& p : presets)
-            if (p->name == presetName.toUpperCase())
-            {
-                if (load)
-                {
-                    if (currentPreset == p.get())
-                        return true;
-                    delegate->replaceTreeState (defaultState.createCopy());
-                    presetModified = false;
-                    presetNameChanged = true;
-                }
-                currentPreset = requestedPreset = p.get();
-                return true;
-            }
-        return false;
-    }
+    /** Factory presets from the ZIP archive in data; takes ownership of presetParser. */
+    PresetManager (const std::string& extension, PresetsBinData data, const std::string& initialPreset,
+                   PresetParser* presetParser);
+    /** Factory presets from the system presets folder; takes ownership of presetParser. */
+    PresetManager (const std::string& extension, const std::string& initialPreset, PresetParser* presetParser);
+    /** No factory presets, no extension, no initial preset. */
+    PresetManager();
+    /** Stops and waits for the category scan, then deletes presets, directories and parser. */
+    virtual ~PresetManager();
 
-    void sortPresets()
-    {
-        if (! needsSorting)
-            return;
-        delegate->retrieveFavoritePresets();
-        presetListChanged = true;
-        needsSorting = false;
-    }
-    void parameterHasChanged()
-    {
-        presetModified = true;
-        presetNameChanged = true;
-    }
-    void saveFavoritePresets() { delegate->saveFavoritePresets (""); }
-    void retrieveFavoritePresets (const juce::String&) {}
-    void getExtraStateInformation (juce::ValueTree&) {}
-    void setExtraStateInformation (const juce::XmlElement&) {}
+    PresetManager (const PresetManager&) = delete;
+    PresetManager& operator= (const PresetManager&) = delete;
 
+    /** Reads the factory and user presets, puts DEFAULT first, loads the initial preset and starts the category
+        scan. Once, on the message thread; file I/O. */
+    void init (PresetManagerDelegate* presetDelegate, DSPKernel* kernel, const juce::ValueTree& state);
+
+    /** Finds the first preset whose name equals name in upper case; loads it (load true) or only makes it current
+        and requested. Returns whether a preset was found. */
+    bool setPreset (const juce::String& presetName, bool load);
+    /** Loads preset into the processor unless it is already current. Returns whether it was loaded. File I/O. */
+    virtual bool setPreset (Preset* preset);
+
+    /** Performs the pending re-sort: sorts the list, re-reads the favourites through the delegate (file I/O) and
+        raises presetListChanged. It runs only on the message thread; called on any other thread (the audio
+        thread at the start of a block) it returns at once and the re-sort stays pending. The processor calls it
+        from prepareToPlay so that the re-sort is done before the first block. */
+    void sortPresets();
+    /** Any thread: marks the current preset as modified. */
+    void parameterHasChanged();
+
+    /** The presets of the selected directory that have one of the selected categories and whose name contains
+        the search text (ignoring case), in list order. Allocates. */
+    std::vector<Preset*> filterPresets();
+
+    /** Writes the current state as the user preset name, then lists the user presets again. false, with nothing
+        changed, for a refused name (see isValidPresetName) or when the file cannot be written. The file is
+        written completely before it replaces an older one; the copy in the older location is deleted only
+        after that. File I/O. */
+    bool savePresetAs (const juce::String& presetName, const std::vector<juce::String>& categories);
+    /** The file that saving under name writes (the existing file of that name ignoring case, else a new one in
+        the user preset folder); empty for a refused name or when the folder cannot be made. Creates nothing but
+        the folder. */
+    juce::File createPresetFile (const juce::String& presetName);
+    /** Deletes the files of that name (ignoring case) in the product folder, where older versions saved. */
+    void removeFileFromLegacyLocationIfNeeded (const juce::String& presetName);
+    /** Deletes a user preset's own file and its copy in the older location, lists the user presets again (which
+        deletes preset) and clears the current preset. false when preset is no listed user preset or its file
+        is gone. File I/O. */
+    bool deletePreset (Preset* preset);
+
+    /** Hands the favourites text (a line per favourite, in list order) to the delegate to store. */
+    void saveFavoritePresets();
+    /** Marks exactly the presets named by the text's lines as favourites. */
+    void retrieveFavoritePresets (const juce::String& favourites);
+
+    void getExtraStateInformation (juce::ValueTree& state);
+    void setExtraStateInformation (const juce::XmlElement& state);
+
+    /** Replaces the user presets by those on disk, sorts and re-reads the favourites. File I/O. */
+    void retrieveUserPresets();
+    void retrieveFactoryPresetsFromBinData();
+    void retrieveFactoryPresetsFromResourcesDir();
+    /** Sorts directories and presets, then puts a new DEFAULT preset first. */
+    void sortPresetsAfterRetrieving();
+    void retrievePresetFromZipEntry (int index, PresetDirectory* presetDirectory, const juce::String& presetName,
+                                     juce::ZipFile& archive);
+    void retrievePresetFromFile (const juce::File& presetFile, PresetDirectory* presetDirectory);
+    void createUserPresetFromFile (const juce::File& presetFile, const juce::String& presetName);
+    /** The USER directory's picture. */
+    juce::Image drawUserImage();
+
+    /** Whether a typed name may become a preset file: not blank, at most 64 characters, no path separator or
+        control character, no leading dot, and not "Default" in any case (the DEFAULT preset's name). */
+    static bool isValidPresetName (const juce::String& presetName);
+
+    /** Hooks, empty here. */
+    virtual void initKernel (DSPKernel*) {}
+    virtual void onPresetLoading (Preset*, const PresetParser::PresetData&) {}
+    virtual void retrieveExtraFactoryResources() {}
+    virtual void retrieveExtraUserResources() {}
+
+    /** Polled flags; see the class comment for who writes them. */
     std::atomic<bool> presetModified{false};
     std::atomic<bool> presetNameChanged{true};
     std::atomic<bool> presetListChanged{false};
     std::atomic<bool> needsSorting{true};
+
     juce::String savedPresetName;
+    /** Owned through directories. */
+    PresetDirectory* userDirectory = nullptr;
+    std::vector<PresetDirectory*> directories;
+    std::vector<Preset*> presets;
+    std::vector<juce::String> selectedCategories;
+    juce::String searchText;
     Preset* currentPreset = nullptr;
     Preset* requestedPreset = nullptr;
-
-private:
-    std::string fileExtension;
-    std::string initialPresetName;
-    std::unique_ptr<PresetParser> parser;
+    /** Null means ALL. */
+    PresetDirectory* selectedDirectory = nullptr;
+    PresetParser* parser = nullptr;
+    std::atomic<bool> keepCheckingCategories{true};
+    int factorySource = noFactorySource;
     PresetManagerDelegate* delegate = nullptr;
     juce::ValueTree defaultState;
-    std::vector<std::unique_ptr<Preset>> presets;
+    std::string fileExtension;
+    std::string initialPresetName;
+    PresetsBinData factoryData;
+    std::unique_ptr<juce::MemoryInputStream> archiveStream;
+    std::unique_ptr<juce::ZipFile> factoryArchive;
+    std::vector<std::future<void>> backgroundTasks;
+
+    /** Guards presets, directories and each preset's categories. Re-entrant. */
+    juce::CriticalSection listLock;
+
+private:
+    PresetManager (int source, const std::string& extension, PresetsBinData data, const std::string& initialPreset,
+                   PresetParser* presetParser);
+    void startCategoryScan();
+    juce::String wildcard() const;
 };

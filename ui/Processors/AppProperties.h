@@ -1,14 +1,30 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
-/** Placeholder of the favourites store until the preset library lands. */
+#include <memory>
+
+/** The user properties file: the favourite presets, one line "DIRECTORY/PRESET" each. File I/O: message thread.
+
+    A file that exists but cannot be read is never written over, so favourites stored there survive a run that
+    could not read them.
+*/
 class AppProperties
 {
 public:
-    void saveFavoritePresets (const juce::String& text) { favourites = text; }
-    juce::String retrieveFavoritePresets() { return favourites; }
+    /** Opens the file and stores the display name in it when it was readable. */
+    AppProperties();
+
+    /** Stores the text and saves the file when it changed. false when the file is unreadable or cannot be
+        written; the file is then left as it is. */
+    bool saveFavoritePresets (const juce::String& favourites);
+    /** Reloads the file and returns the favourites text; empty when there is none or the file is unreadable. */
+    juce::String retrieveFavoritePresets();
+
+    /** Null when no properties file could be made. */
+    std::unique_ptr<juce::PropertiesFile> propertiesFile;
 
 private:
-    juce::String favourites;
+    /** Whether the last load of the file succeeded (a missing file loads as empty). */
+    bool readable = false;
 };

@@ -1,0 +1,465 @@
+#include "PresetTestSupport.h"
+
+#include "Preset/ResourcesManager.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace PresetTestSupport;
+
+namespace
+{
+class PresetLibrary : public ::testing::Test
+{
+protected:
+    TemporaryHome home;
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    TestProcessor processor;
+
+    void writePreset (const juce::File& file, const juce::String& text)
+    {
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText (text));
+    }
+};
+
+const std::vector<juce::String> factoryOrder = {"DEFAULT", "ALPHA",         "PURE LOWER SINE",
+                                                "SHAKY",   "STAR SEQUENCE", "SUBTLE LOWER VOICE"};
+} // namespace
+
+TEST_F (PresetLibrary, StartsWithDefaultThenTheFactoryPresetsInCodePointOrder)
+{
+    auto manager = makeManager (processor);
+    EXPECT_EQ (namesOf (manager->presets), factoryOrder);
+}
+
+TEST_F (PresetLibrary, MixesUserPresetsIntoTheListByName)
+{
+    writePreset (home.presetFolder().getChildFile ("Quiet Room.vlprs"), presetText ({}, {}));
+    writePreset (home.presetFolder().getChildFile ("a lower-case name.vlprs"), presetText ({}, {}));
+    auto manager = makeManager (processor);
+
+    EXPECT_EQ (namesOf (manager->presets),
+               (std::vector<juce::String>{"DEFAULT", "A LOWER-CASE NAME", "ALPHA", "PURE LOWER SINE", "QUIET ROOM",
+                                          "SHAKY", "STAR SEQUENCE", "SUBTLE LOWER VOICE"}));
+    const auto* user = findPreset (*manager, "QUIET ROOM");
+    ASSERT_NE (user, nullptr);
+    EXPECT_TRUE (user->isUser());
+    EXPECT_EQ (user->tags, (std::vector<juce::String>{"ALL", "USER"}));
+}
+
+TEST_F (PresetLibrary, ListsAllUserFavouritesAndTheArchiveFolders)
+{
+    auto manager = makeManager (processor);
+    EXPECT_EQ (namesOf (manager->directories),
+               (std::vector<juce::String>{"ALL", "USER", "FAVOURITES", "EXTRA", "FACTORY"}));
+    EXPECT_EQ (manager->userDirectory->name, "USER");
+    EXPECT_EQ (manager->userDirectory->packInfo.packName, "User Presets");
+    EXPECT_EQ (manager->userDirectory->packInfo.packDescription, "Your own amazing presets!");
+    EXPECT_TRUE (manager->userDirectory->image.isValid());
+    EXPECT_EQ (manager->directories[4]->packInfo.packName, "Factory Pack");
+
+    const auto* shaky = findPreset (*manager, "SHAKY");
+    ASSERT_NE (shaky, nullptr);
+    EXPECT_EQ (shaky->tags, (std::vector<juce::String>{"ALL", "FACTORY"}));
+    EXPECT_EQ (shaky->directory, manager->directories[4]);
+    EXPECT_EQ (manager->directories[4]->presetCount(), 4);
+}
+
+TEST_F (PresetLibrary, LoadsTheStartUpPresetUnmodified)
+{
+    auto manager = makeManager (processor);
+    ASSERT_NE (manager->currentPreset, nullptr);
+    EXPECT_EQ (manager->currentPreset->name, "SUBTLE LOWER VOICE");
+    EXPECT_FALSE (manager->presetModified);
+    EXPECT_FLOAT_EQ (processor.value ("Amount"), 40.0f);
+    EXPECT_FLOAT_EQ (processor.value ("Ratio"), 6.0f);
+    EXPECT_FLOAT_EQ (processor.value ("Cutoff"), 6000.0f);
+}
+
+TEST_F (PresetLibrary, FindsTheCurrentPresetAgainWithoutReloadingIt)
+{
+    auto manager = makeManager (processor);
+    const int replacements = processor.replacements;
+    EXPECT_TRUE (manager->setPreset ("Subtle Lower Voice", true));
+    EXPECT_EQ (processor.replacements, replacements);
+    EXPECT_FALSE (manager->setPreset (manager->currentPreset));
+    EXPECT_FALSE (manager->setPreset ("No Such Preset", true));
+    EXPECT_EQ (manager->currentPreset->name, "SUBTLE LOWER VOICE");
+}
+
+TEST_F (PresetLibrary, LoadingClearsTheModifiedFlagAndAChangeRaisesIt)
+{
+    auto manager = makeManager (processor);
+    processor.setValue ("Amount", 12.0f);
+    EXPECT_TRUE (manager->presetModified);
+
+    manager->presetNameChanged = false;
+    ASSERT_TRUE (manager->setPreset (findPreset (*manager, "SHAKY")));
+    EXPECT_FALSE (manager->presetModified);
+    EXPECT_TRUE (manager->presetNameChanged);
+    EXPECT_FLOAT_EQ (processor.value ("Amount"), 70.0f);
+    EXPECT_FLOAT_EQ (processor.value ("Ratio"), 7.0f) << "keys the file lacks load their defaults";
+
+    ASSERT_TRUE (manager->setPreset (manager->presets.front()));
+    EXPECT_TRUE (processor.state.isEquivalentTo (PresetParser::defaultStateOf (processor.parameters)));
+}
+
+TEST_F (PresetLibrary, SetPresetWithoutLoadOnlyMakesThePresetCurrent)
+{
+    auto manager = makeManager (processor);
+    const int replacements = processor.replacements;
+    EXPECT_TRUE (manager->setPreset ("Default", false));
+    EXPECT_EQ (manager->currentPreset, manager->presets.front());
+    EXPECT_EQ (manager->requestedPreset, manager->presets.front());
+    EXPECT_EQ (processor.replacements, replacements);
+}
+
+TEST_F (PresetLibrary, AnArchivePresetWithAnIndexOutsideTheArchiveLoadsTheDefaults)
+{
+    auto manager = makeManager (processor);
+    Preset stray (999, "STRAY", manager->directories.back(), {}, {});
+    stray.presetType = Preset::archiveType;
+    EXPECT_TRUE (manager->setPreset (&stray));
+    EXPECT_TRUE (processor.state.isEquivalentTo (PresetParser::defaultStateOf (processor.parameters)));
+    manager->currentPreset = nullptr;
+    manager->requestedPreset = nullptr;
+}
+
+TEST_F (PresetLibrary, ThePendingResortRunsOnceAndOnlyOnTheMessageThread)
+{
+    auto manager = makeManager (processor);
+    const int reads = processor.favouriteReads;
+    ASSERT_TRUE (manager->needsSorting);
+
+    {
+        // Held here, the lock would stall an audio thread that waited for it.
+        const juce::ScopedLock lock (manager->listLock);
+        std::thread audio (
+            [&manager]
+            {
+                manager->sortPresets();
+                manager->parameterHasChanged();
+            });
+        audio.join();
+    }
+    EXPECT_TRUE (manager->needsSorting) << "another thread leaves the re-sort pending";
+    EXPECT_FALSE (manager->presetListChanged);
+    EXPECT_EQ (processor.favouriteReads, reads);
+
+    manager->sortPresets();
+    EXPECT_FALSE (manager->needsSorting);
+    EXPECT_TRUE (manager->presetListChanged);
+    EXPECT_EQ (processor.favouriteReads, reads + 1);
+    EXPECT_EQ (namesOf (manager->presets), factoryOrder);
+
+    manager->presetListChanged = false;
+    manager->sortPresets();
+    EXPECT_FALSE (manager->presetListChanged);
+    EXPECT_EQ (processor.favouriteReads, reads + 1);
+}
+
+TEST_F (PresetLibrary, FiltersByDirectoryCategoriesAndSearchText)
+{
+    auto manager = makeManager (processor);
+    findPreset (*manager, "SHAKY")->setIsFavorite (true);
+    auto* favourites = manager->directories[2];
+    auto* extra = manager->directories[3];
+
+    struct Case
+    {
+        const char* description;
+        PresetDirectory* directory;
+        std::vector<juce::String> categories;
+        juce::String search;
+        std::vector<juce::String> expected;
+    };
+    const std::vector<Case> cases = {
+        {"everything", nullptr, {}, {}, factoryOrder},
+        {"favourites only", favourites, {}, {}, {"SHAKY"}},
+        {"one folder", extra, {}, {}, {"ALPHA"}},
+        {"either category", nullptr, {"for leads", "sequence"}, {}, {"SHAKY", "STAR SEQUENCE"}},
+        {"search ignores case", nullptr, {}, "LOW", {"PURE LOWER SINE", "SUBTLE LOWER VOICE"}},
+        {"search and category", nullptr, {"for basses"}, "low", {"PURE LOWER SINE"}},
+        {"folder and category", extra, {"for leads"}, {}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        manager->selectedDirectory = c.directory;
+        manager->selectedCategories = c.categories;
+        manager->searchText = c.search;
+        EXPECT_EQ (namesOf (manager->filterPresets()), c.expected) << c.description;
+    }
+}
+
+TEST_F (PresetLibrary, SavingWritesAUserPresetThatLoadsBack)
+{
+    auto manager = makeManager (processor);
+    processor.setValue ("Amount", 33.0f);
+    processor.setValue ("Ratio", 10.0f);
+    ASSERT_TRUE (manager->savePresetAs ("My Sound", {"For Leads", "Sequence"}));
+
+    EXPECT_TRUE (home.presetFolder().getChildFile ("My Sound.vlprs").existsAsFile());
+    auto* saved = findPreset (*manager, "MY SOUND");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_TRUE (saved->isUser());
+    EXPECT_EQ (saved->categories, (std::vector<juce::String>{"for leads", "sequence"}));
+    manager->selectedDirectory = manager->userDirectory;
+    EXPECT_EQ (namesOf (manager->filterPresets()), (std::vector<juce::String>{"MY SOUND"}));
+
+    ASSERT_TRUE (manager->setPreset (findPreset (*manager, "SHAKY")));
+    ASSERT_TRUE (manager->setPreset (findPreset (*manager, "MY SOUND")));
+    EXPECT_FLOAT_EQ (processor.value ("Amount"), 33.0f);
+    EXPECT_FLOAT_EQ (processor.value ("Ratio"), 10.0f);
+}
+
+TEST_F (PresetLibrary, ResavingUnderTheSameNameInAnyCaseRewritesTheSameFile)
+{
+    auto manager = makeManager (processor);
+    ASSERT_TRUE (manager->savePresetAs ("My Sound", {}));
+    processor.setValue ("Amount", 90.0f);
+    ASSERT_TRUE (manager->savePresetAs ("my sound", {}));
+
+    const auto files = home.presetFolder().findChildFiles (juce::File::findFiles, false, "*");
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_EQ (files[0].getFileName(), "My Sound.vlprs");
+    EXPECT_EQ (manager->userDirectory->presetCount(), 1);
+
+    ASSERT_TRUE (manager->setPreset (findPreset (*manager, "MY SOUND")));
+    EXPECT_FLOAT_EQ (processor.value ("Amount"), 90.0f);
+}
+
+TEST_F (PresetLibrary, DeletingAUserPresetRemovesItsOwnFile)
+{
+    writePreset (home.presetFolder().getChildFile ("Mixed Case.vlprs"), presetText ({}, {}));
+    auto manager = makeManager (processor);
+    auto* preset = findPreset (*manager, "MIXED CASE");
+    ASSERT_NE (preset, nullptr);
+    ASSERT_TRUE (manager->setPreset (preset));
+
+    EXPECT_TRUE (manager->deletePreset (preset));
+    EXPECT_FALSE (home.presetFolder().getChildFile ("Mixed Case.vlprs").exists());
+    EXPECT_EQ (findPreset (*manager, "MIXED CASE"), nullptr);
+    EXPECT_EQ (manager->currentPreset, nullptr);
+    EXPECT_EQ (manager->userDirectory->presetCount(), 0);
+}
+
+TEST_F (PresetLibrary, RefusesToDeleteFactoryPresetsAndPresetsWhoseFileIsGone)
+{
+    writePreset (home.presetFolder().getChildFile ("Gone.vlprs"), presetText ({}, {}));
+    auto manager = makeManager (processor);
+    const auto before = namesOf (manager->presets);
+
+    EXPECT_FALSE (manager->deletePreset (findPreset (*manager, "SHAKY")));
+    EXPECT_FALSE (manager->deletePreset (manager->presets.front()));
+    EXPECT_FALSE (manager->deletePreset (nullptr));
+    ASSERT_TRUE (home.presetFolder().getChildFile ("Gone.vlprs").deleteFile());
+    EXPECT_FALSE (manager->deletePreset (findPreset (*manager, "GONE")));
+    EXPECT_EQ (namesOf (manager->presets), before);
+}
+
+TEST_F (PresetLibrary, RefusesNamesThatWouldLeaveThePresetFolderOrHideTheDefaults)
+{
+    auto manager = makeManager (processor);
+    ASSERT_TRUE (home.presetFolder().isDirectory());
+    const auto before = home.listTree();
+    const auto presetsBefore = namesOf (manager->presets);
+    const bool outsideBefore = juce::File ("/tmp/x.vlprs").exists();
+
+    const std::vector<juce::String> refused = {
+        "",
+        "   ",
+        "../x",
+        "../../../../escaped",
+        home.home.getChildFile ("absolute").getFullPathName(),
+        "/tmp/x",
+        "a/b",
+        "a\\b",
+        ".hidden",
+        "..",
+        "tab\tname",
+        "line\nbreak",
+        juce::String::repeatedString ("n", 65),
+        "Default",
+        "DEFAULT",
+        "default",
+        " Default ",
+    };
+    for (const auto& name : refused)
+    {
+        EXPECT_FALSE (PresetManager::isValidPresetName (name)) << name;
+        EXPECT_FALSE (manager->savePresetAs (name, {})) << name;
+        EXPECT_EQ (manager->createPresetFile (name), juce::File()) << name;
+    }
+    EXPECT_EQ (home.listTree(), before);
+    EXPECT_EQ (namesOf (manager->presets), presetsBefore);
+    EXPECT_EQ (juce::File ("/tmp/x.vlprs").exists(), outsideBefore);
+
+    for (const juce::String name : {"x", "Élan vital", "Default 2", "1:2 sub"})
+        EXPECT_TRUE (PresetManager::isValidPresetName (name)) << name;
+    EXPECT_TRUE (manager->savePresetAs (juce::String::repeatedString ("n", 64), {}));
+}
+
+TEST_F (PresetLibrary, AFailedWriteIsReportedAndKeepsTheOlderCopy)
+{
+    auto manager = makeManager (processor);
+    const auto legacy = home.productFolder().getChildFile ("Blocked.vlprs");
+    writePreset (legacy, presetText ({}, {{"Amount", "<real>12</real>"}}));
+    const auto original = legacy.loadFileAsString();
+    // A folder in the target's place cannot be replaced by a file.
+    const auto blocker = home.presetFolder().getChildFile ("Blocked.vlprs");
+    ASSERT_TRUE (blocker.createDirectory());
+    ASSERT_TRUE (blocker.getChildFile ("inside").replaceWithText ("x"));
+
+    EXPECT_FALSE (manager->savePresetAs ("Blocked", {}));
+    EXPECT_EQ (legacy.loadFileAsString(), original);
+    EXPECT_EQ (home.presetFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 0)
+        << "no temporary file is left behind";
+}
+
+TEST_F (PresetLibrary, SavingFailsWhenThePresetFolderCannotBeMade)
+{
+    home.productFolder().createDirectory();
+    ASSERT_TRUE (home.presetFolder().replaceWithText ("a file where the folder should be"));
+    auto manager = makeManager (processor);
+    EXPECT_FALSE (manager->savePresetAs ("Anything", {}));
+    EXPECT_EQ (manager->userDirectory->presetCount(), 0);
+}
+
+TEST_F (PresetLibrary, ReadsOlderLocationPresetsUnlessTheyHaveANamesake)
+{
+    writePreset (home.productFolder().getChildFile ("Old Sound.vlprs"),
+                 presetText ({}, {{"Amount", "<real>21</real>"}}));
+    writePreset (home.productFolder().getChildFile ("Both.vlprs"), presetText ({}, {{"Amount", "<real>1</real>"}}));
+    writePreset (home.presetFolder().getChildFile ("Both.vlprs"), presetText ({}, {{"Amount", "<real>2</real>"}}));
+    auto manager = makeManager (processor);
+
+    ASSERT_EQ (manager->userDirectory->presetCount(), 2);
+    ASSERT_TRUE (manager->setPreset (findPreset (*manager, "BOTH")));
+    EXPECT_FLOAT_EQ (processor.value ("Amount"), 2.0f);
+    ASSERT_TRUE (manager->setPreset (findPreset (*manager, "OLD SOUND")));
+    EXPECT_FLOAT_EQ (processor.value ("Amount"), 21.0f);
+}
+
+TEST_F (PresetLibrary, SavingMovesAnOlderLocationPresetIntoThePresetFolder)
+{
+    writePreset (home.productFolder().getChildFile ("Old Sound.vlprs"),
+                 presetText ({}, {{"Amount", "<real>21</real>"}}));
+    auto manager = makeManager (processor);
+    processor.setValue ("Amount", 64.0f);
+    ASSERT_TRUE (manager->savePresetAs ("Old Sound", {}));
+
+    EXPECT_FALSE (home.productFolder().getChildFile ("Old Sound.vlprs").exists());
+    EXPECT_TRUE (home.presetFolder().getChildFile ("Old Sound.vlprs").existsAsFile());
+    ASSERT_EQ (manager->userDirectory->presetCount(), 1);
+    ASSERT_TRUE (manager->setPreset (findPreset (*manager, "OLD SOUND")));
+    EXPECT_FLOAT_EQ (processor.value ("Amount"), 64.0f);
+}
+
+TEST_F (PresetLibrary, DeletingRemovesTheOlderLocationCopyToo)
+{
+    writePreset (home.productFolder().getChildFile ("Both.vlprs"), presetText ({}, {}));
+    writePreset (home.presetFolder().getChildFile ("Both.vlprs"), presetText ({}, {}));
+    writePreset (home.productFolder().getChildFile ("Only Old.vlprs"), presetText ({}, {}));
+    auto manager = makeManager (processor);
+
+    EXPECT_TRUE (manager->deletePreset (findPreset (*manager, "BOTH")));
+    EXPECT_EQ (findPreset (*manager, "BOTH"), nullptr) << "the older copy must not reappear";
+    EXPECT_FALSE (home.productFolder().getChildFile ("Both.vlprs").exists());
+
+    EXPECT_TRUE (manager->deletePreset (findPreset (*manager, "ONLY OLD")));
+    EXPECT_FALSE (home.productFolder().getChildFile ("Only Old.vlprs").exists());
+}
+
+TEST_F (PresetLibrary, FavouritesSurviveAcrossTwoInstances)
+{
+    {
+        auto manager = makeManager (processor);
+        findPreset (*manager, "SHAKY")->setIsFavorite (true);
+        findPreset (*manager, "ALPHA")->setIsFavorite (true);
+        manager->saveFavoritePresets();
+    }
+    EXPECT_EQ (processor.properties->retrieveFavoritePresets(), "EXTRA/ALPHA\nFACTORY/SHAKY\n");
+
+    TestProcessor second;
+    auto manager = makeManager (second);
+    manager->selectedDirectory = manager->directories[2];
+    EXPECT_EQ (namesOf (manager->filterPresets()), (std::vector<juce::String>{"ALPHA", "SHAKY"}));
+    EXPECT_EQ (findPreset (*manager, "SHAKY")->tags, (std::vector<juce::String>{"ALL", "FACTORY", "FAVOURITES"}));
+}
+
+TEST_F (PresetLibrary, FavouritesTextMarksOnlyPresetsNamedWithTheirDirectory)
+{
+    auto manager = makeManager (processor);
+    findPreset (*manager, "ALPHA")->setIsFavorite (true);
+    manager->retrieveFavoritePresets ("FACTORY/SHAKY\nfoo\nEXTRA/SHAKY\nFACTORY/STAR SEQUENCE/X\n");
+
+    std::vector<juce::String> favourites;
+    for (const auto* preset : manager->presets)
+        if (preset->isFavourite)
+            favourites.push_back (preset->name);
+    EXPECT_EQ (favourites, (std::vector<juce::String>{"SHAKY"}));
+    EXPECT_EQ (findPreset (*manager, "ALPHA")->tags, (std::vector<juce::String>{"ALL", "EXTRA"}));
+}
+
+TEST_F (PresetLibrary, AnUnreadablePropertiesFileKeepsItsFavouritesAtShutDown)
+{
+    const auto settings =
+        home.home.getChildFile (".config").getChildFile ("TORVIK").getChildFile ("TORVIK Veltrane.settings");
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+    const juce::String unreadable = "not a properties file, but it may hold favourites one day";
+    ASSERT_TRUE (settings.replaceWithText (unreadable));
+
+    TestProcessor starting;
+    ASSERT_EQ (starting.properties->propertiesFile->getFile(), settings);
+    {
+        auto manager = makeManager (starting);
+        manager->sortPresets();
+        findPreset (*manager, "SHAKY")->setIsFavorite (true);
+        manager->saveFavoritePresets();
+    }
+    starting.properties.reset();
+    EXPECT_EQ (settings.loadFileAsString(), unreadable);
+}
+
+TEST_F (PresetLibrary, MalformedUserPresetsLoadAsDefaultsAndASaveStillWorks)
+{
+    const std::vector<std::pair<const char*, juce::String>> files = {
+        {"Empty", ""},
+        {"Not Xml", "this is not xml at all"},
+        {"Wrong Root", "<html><dict><key>Amount</key><real>50</real></dict></html>"},
+        {"Not A Number", presetText ({}, {{"Amount", "<real>nan</real>"}})},
+        {"Too Big", presetText ({}, {{"Amount", "<real>1e999</real>"}})},
+        {"Deep", "<plist><dict>" + juce::String::repeatedString ("<a>", 100000) + "</dict></plist>"},
+        {"Huge", presetText ({}, {}) + juce::String::repeatedString (" ", PresetParser::maxFileBytes)},
+    };
+    for (const auto& [name, text] : files)
+        writePreset (home.presetFolder().getChildFile (juce::String (name) + ".vlprs"), text);
+    auto manager = makeManager (processor);
+    const auto defaults = PresetParser::defaultStateOf (processor.parameters);
+
+    for (const auto& [name, text] : files)
+    {
+        auto* preset = findPreset (*manager, juce::String (name).toUpperCase());
+        ASSERT_NE (preset, nullptr) << name;
+        EXPECT_TRUE (preset->categories.empty()) << name;
+        ASSERT_TRUE (manager->setPreset (preset)) << name;
+        EXPECT_TRUE (processor.state.isEquivalentTo (defaults)) << name;
+    }
+    EXPECT_TRUE (manager->savePresetAs ("After The Storm", {}));
+    EXPECT_NE (findPreset (*manager, "AFTER THE STORM"), nullptr);
+}
+
+TEST_F (PresetLibrary, ReloadingUserPresetsWhileTheCategoryScanRunsIsSafe)
+{
+    for (int i = 0; i < 40; ++i)
+        writePreset (home.presetFolder().getChildFile ("Scan " + juce::String (i) + ".vlprs"),
+                     presetText ({"for drums"}, {}));
+    auto manager = makeManager (processor);
+    for (int i = 0; i < 20; ++i)
+        manager->retrieveUserPresets();
+    ASSERT_TRUE (manager->savePresetAs ("Scan 0", {"experimental"}));
+    EXPECT_EQ (findPreset (*manager, "SCAN 0")->categories, (std::vector<juce::String>{"experimental"}));
+    manager.reset();
+}
