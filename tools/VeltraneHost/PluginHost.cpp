@@ -45,6 +45,33 @@ bool PluginHost::load (const juce::File& bundle, double sampleRate, int maximumB
     return true;
 }
 
+namespace
+{
+// JUCE's VST3 hosting wraps a plug-in's state in this element, the plug-in's own part under "IComponent".
+const char* const hostStateTag = "VST3PluginState";
+const char* const componentStateTag = "IComponent";
+} // namespace
+
+juce::MemoryBlock PluginHost::pluginState() const
+{
+    juce::MemoryBlock wrapped;
+    plugin->getStateInformation (wrapped);
+    juce::MemoryBlock state;
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), static_cast<int> (wrapped.getSize())))
+        if (const auto* component = xml->getChildByName (componentStateTag))
+            state.fromBase64Encoding (component->getAllSubText());
+    return state;
+}
+
+void PluginHost::setPluginState (const juce::MemoryBlock& state)
+{
+    juce::XmlElement wrapped (hostStateTag);
+    wrapped.createNewChildElement (componentStateTag)->addTextElement (state.toBase64Encoding());
+    juce::MemoryBlock data;
+    juce::AudioProcessor::copyXmlToBinary (wrapped, data);
+    plugin->setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+}
+
 void PluginHost::render (juce::AudioBuffer<float>& audio, int blockSize)
 {
     const int channels = std::max (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());

@@ -24,6 +24,11 @@ public:
     juce::AudioPluginInstance& instance() const { return *plugin; }
     juce::AudioPluginFormatManager& formats() { return formatManager; }
 
+    /** The state the plug-in itself saves (what a DAW stores in a project), without the host's wrapping. */
+    juce::MemoryBlock pluginState() const;
+    /** Hands the plug-in a state it saved earlier (or one made the same way), as a DAW restoring a project. */
+    void setPluginState (const juce::MemoryBlock& state);
+
     /** Processes audio in place, in consecutive blocks of blockSize frames (the last may be shorter). */
     void render (juce::AudioBuffer<float>& audio, int blockSize);
 

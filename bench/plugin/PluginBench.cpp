@@ -1,0 +1,188 @@
+// The plug-in as a host sees it: the time to create and prepare an instance, the memory one instance holds, and
+// the cost of processing through the VST3 host against the kernel alone on the same audio and settings, measured
+// block by block, interleaved, in the same run (the ratio is the figure to read; these machines are shared).
+
+#include "PluginHost.h"
+
+#include "Common/Parameters/Parameter.h"
+#include "Common/Parameters/ParameterList.h"
+#include "Engine/VeltraneDSPKernel.h"
+#include "Instrument/BufferList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+
+namespace
+{
+const juce::File bundle (VELTRANE_VST3_BUNDLE);
+constexpr double sampleRate = 48000.0;
+
+std::unique_ptr<PluginHost> loadPlugin (int blockSize)
+{
+    auto host = std::make_unique<PluginHost>();
+    juce::String error;
+    if (! host->load (bundle, sampleRate, blockSize, 2, error))
+    {
+        std::fprintf (stderr, "plugin_bench: %s\n", error.toRawUTF8());
+        std::exit (1);
+    }
+    return host;
+}
+
+/** Heap bytes in use (main arena and mapped chunks). */
+double heapBytes()
+{
+    const auto info = mallinfo2();
+    return static_cast<double> (info.uordblks + info.hblkhd);
+}
+
+/** Resident memory of the process. */
+double residentBytes()
+{
+    std::ifstream statm ("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double> (resident) * static_cast<double> (sysconf (_SC_PAGESIZE));
+}
+
+void BM_CreateAndPrepareInstance (benchmark::State& state)
+{
+    auto warm = loadPlugin (512); // the module itself loads once per process
+    for (auto _ : state)
+    {
+        auto host = loadPlugin (512);
+        benchmark::DoNotOptimize (&host->instance());
+        state.PauseTiming();
+        host.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_MemoryPerInstance (benchmark::State& state)
+{
+    auto warm = loadPlugin (512);
+    constexpr int count = 8;
+    for (auto _ : state)
+    {
+        const double heapBefore = heapBytes();
+        const double residentBefore = residentBytes();
+        std::vector<std::unique_ptr<PluginHost>> hosts;
+        for (int i = 0; i < count; ++i)
+            hosts.push_back (loadPlugin (512));
+        PluginHost::pumpMessages (20);
+        state.counters["heap_bytes_per_instance"] = (heapBytes() - heapBefore) / count;
+        state.counters["resident_bytes_per_instance"] = (residentBytes() - residentBefore) / count;
+    }
+}
+
+/** The kernel alone, with the parameter values of the hosted instance's state. */
+struct StandaloneKernel
+{
+    explicit StandaloneKernel (juce::AudioPluginInstance& plugin)
+    {
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+        for (const auto* p : kernel.getParameters()->dspParameters)
+            if (const auto* child = xml != nullptr ? xml->getChildByAttribute ("id", p->name) : nullptr)
+                kernel.setParameter (static_cast<unsigned long> (p->id),
+                                     static_cast<float> (child->getDoubleAttribute ("value")));
+        kernel.init (2, sampleRate);
+        kernel.setup();
+        inputs.push_back (&input);
+        outputs.push_back (&output);
+    }
+
+    void process (juce::AudioBuffer<float>& audio)
+    {
+        for (int c = 0; c < 2; ++c)
+            input.channels[c] = output.channels[c] = audio.getWritePointer (c);
+        kernel.setBuffers (inputs, outputs);
+        kernel.process (static_cast<unsigned long> (audio.getNumSamples()), 0, 0);
+    }
+
+    VeltraneDSPKernel kernel;
+    BufferList input;
+    BufferList output;
+    std::vector<BufferList*> inputs;
+    std::vector<BufferList*> outputs;
+};
+
+void BM_HostVersusKernel (benchmark::State& state)
+{
+    const int blockSize = static_cast<int> (state.range (0));
+    auto host = loadPlugin (blockSize);
+    StandaloneKernel alone (host->instance());
+    const auto tone = PluginHost::testTone (sampleRate, 4.0);
+
+    juce::AudioBuffer<float> viaHost (2, blockSize);
+    juce::AudioBuffer<float> viaKernel (2, blockSize);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration hostTime{};
+    Clock::duration kernelTime{};
+    int position = 0;
+    std::int64_t blocks = 0;
+
+    for (auto _ : state)
+    {
+        if (position + blockSize > tone.getNumSamples())
+            position = 0;
+        for (int c = 0; c < 2; ++c)
+        {
+            viaHost.copyFrom (c, 0, tone, c, position, blockSize);
+            viaKernel.copyFrom (c, 0, tone, c, position, blockSize);
+        }
+        position += blockSize;
+
+        // Alternate the order so neither side always meets a cold cache.
+        const bool hostFirst = (blocks & 1) == 0;
+        for (int side = 0; side < 2; ++side)
+        {
+            const auto start = Clock::now();
+            if ((side == 0) == hostFirst)
+            {
+                host->render (viaHost, blockSize);
+                hostTime += Clock::now() - start;
+            }
+            else
+            {
+                alone.process (viaKernel);
+                kernelTime += Clock::now() - start;
+            }
+        }
+        ++blocks;
+    }
+
+    const double frames = static_cast<double> (blocks) * blockSize;
+    const double hostNs = std::chrono::duration<double, std::nano> (hostTime).count() / frames;
+    const double kernelNs = std::chrono::duration<double, std::nano> (kernelTime).count() / frames;
+    state.counters["host_ns_per_sample"] = hostNs;
+    state.counters["kernel_ns_per_sample"] = kernelNs;
+    state.counters["host_overhead_percent"] = (hostNs / kernelNs - 1.0) * 100.0;
+    state.counters["host_realtime_factor"] = 1.0e9 / (hostNs * sampleRate);
+}
+} // namespace
+
+BENCHMARK (BM_CreateAndPrepareInstance)->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (BM_MemoryPerInstance)->Iterations (1);
+BENCHMARK (BM_HostVersusKernel)->Arg (64)->Arg (512)->Arg (4096)->Unit (benchmark::kMicrosecond);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // The instances ask the maker's service for the latest version: nothing is listening here.
+    ::setenv ("VELTRANE_SERVICE_URL", "http://127.0.0.1:9", 0);
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#include "VeltraneProcessor.h"
+
+#include "Engine/VeltraneDSPKernel.h"
+#include "Preset/PresetParser.h"
+
+namespace
+{
+PresetManager* makePresetLibrary()
+{
+    return new PresetManager ("vlprs", PresetManager::PresetsBinData{nullptr, 0}, "Subtle Lower Voice",
+                              new PresetParser());
+}
+} // namespace
+
+juce::AudioProcessor::BusesProperties VeltraneProcessor::stereoBuses()
+{
+    return BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+VeltraneProcessor::VeltraneProcessor()
+    : EffectProcessor (new VeltraneDSPKernel(), "trvkveltrane", makePresetLibrary(), stereoBuses()),
+      effectKernel (static_cast<VeltraneDSPKernel*> (kernel.get()))
+{
+}
+
+VeltraneProcessor::~VeltraneProcessor() = default;
+
+juce::AudioProcessorEditor* VeltraneProcessor::createEditor()
+{
+    // JUCE's generic editor stands in for the product's editor until that is built.
+    return new juce::GenericAudioProcessorEditor (*this);
+}

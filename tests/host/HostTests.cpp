@@ -1,0 +1,232 @@
+#include "PluginHost.h"
+#include "plugin/TemporaryHome.h"
+
+#include "Common/Parameters/Parameter.h"
+#include "Engine/VeltraneParameterList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+const juce::File bundle (VELTRANE_VST3_BUNDLE);
+
+/** A host over the built bundle, with its own HOME and a JUCE message manager. */
+class HostTest : public ::testing::Test
+{
+protected:
+    /** Loads the bundle into host for rate and block size, failing the test when it cannot. */
+    void load (PluginHost& host, double rate = 48000.0, int maximumBlock = 4096, int channels = 2)
+    {
+        juce::String error;
+        ASSERT_TRUE (host.load (bundle, rate, maximumBlock, channels, error)) << error;
+    }
+
+    static juce::AudioProcessorParameter& parameterNamed (juce::AudioProcessor& processor, const juce::String& name)
+    {
+        for (auto* p : processor.getParameters())
+            if (p->getName (100) == name)
+                return *p;
+        throw std::runtime_error (("no parameter " + name).toStdString());
+    }
+
+    /** Sets a whole-numbered parameter of range 0..maximum to index, as host automation does. */
+    static void setIndex (juce::AudioProcessor& processor, const juce::String& name, int index, int maximum)
+    {
+        parameterNamed (processor, name).setValueNotifyingHost (static_cast<float> (index) / static_cast<float> (maximum));
+    }
+
+    static ::testing::AssertionResult allFinite (const juce::AudioBuffer<float>& audio)
+    {
+        for (int c = 0; c < audio.getNumChannels(); ++c)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+                if (! std::isfinite (audio.getSample (c, i)))
+                    return ::testing::AssertionFailure() << "channel " << c << " sample " << i;
+        return ::testing::AssertionSuccess();
+    }
+
+    TemporaryHome home;
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+};
+} // namespace
+
+TEST_F (HostTest, TheBundleDescribesTheProduct)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+    ASSERT_EQ (found.size(), 1);
+    const auto& description = *found[0];
+    EXPECT_EQ (description.name, "TORVIK Veltrane");
+    EXPECT_EQ (description.manufacturerName, "TORVIK");
+    EXPECT_EQ (description.category, "Fx");
+    EXPECT_EQ (description.version, "1.3.0");
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 2);
+    EXPECT_EQ (description.numOutputChannels, 2);
+
+    PluginHost host;
+    load (host);
+    auto& plugin = host.instance();
+    EXPECT_EQ (plugin.getName(), "TORVIK Veltrane");
+    EXPECT_FALSE (plugin.acceptsMidi());
+    EXPECT_FALSE (plugin.producesMidi());
+    EXPECT_EQ (plugin.getTailLengthSeconds(), 0.0);
+    EXPECT_TRUE (plugin.hasEditor());
+}
+
+TEST_F (HostTest, TheHostSeesTheEightyParametersInListOrderWithTheirTexts)
+{
+    PluginHost host;
+    load (host);
+    const auto& parameters = host.instance().getParameters();
+    VeltraneParameterList list;
+    ASSERT_EQ (list.dspParameters.size(), 80u);
+    // JUCE's VST3 wrapper appends its own bypass parameter.
+    ASSERT_EQ (parameters.size(), 81);
+    for (int i = 0; i < 80; ++i)
+        EXPECT_EQ (parameters[i]->getName (100), juce::String (list.dspParameters[static_cast<std::size_t> (i)]->name))
+            << i;
+    EXPECT_TRUE (parameters[80]->getName (100).containsIgnoreCase ("bypass"));
+
+    struct Case
+    {
+        const char* name;
+        float normalised;
+        const char* text;
+    };
+    for (const auto& c : {Case{"Ratio", 7.0f / 14.0f, "1:1"}, Case{"Ratio", 0.0f, "1:8"}, Case{"Ratio", 1.0f, "8:1"},
+                          Case{"Lfo1SyncRate", 8.0f / 20.0f, "1/2"}, Case{"Lfo2SyncRate", 7.0f / 20.0f, "1bar"},
+                          Case{"SequencerStepsPerBeat", 6.0f / 10.0f, "1/8T"}, Case{"SequencerSnap", 1.0f, "On"},
+                          Case{"Amount", 0.5f, "50%"}, Case{"Algorithm", 0.5f, "1"},
+                          Case{"Lfo1Destination1", 0.0f, "None"}})
+        EXPECT_EQ (parameterNamed (host.instance(), c.name).getText (c.normalised, 100), c.text) << c.name;
+}
+
+TEST_F (HostTest, TheKernelsLatencyForEachIntensityReachesTheHost)
+{
+    PluginHost host;
+    load (host, 48000.0, 512);
+    auto& plugin = host.instance();
+    setIndex (plugin, "Algorithm", 0, 2);
+    juce::AudioBuffer<float> audio (2, 512);
+
+    for (const auto& [intensity, latency] : {std::pair{2, 2400}, std::pair{0, 48}, std::pair{1, 479}})
+    {
+        setIndex (plugin, "Intensity", intensity, 2);
+        audio.clear();
+        host.render (audio, 512); // the change reaches the plug-in with a block
+        host.render (audio, 512); // and the plug-in reports the latency at the start of the next
+        PluginHost::pumpMessages (50);
+        EXPECT_EQ (plugin.getLatencySamples(), latency) << "intensity " << intensity;
+    }
+}
+
+TEST_F (HostTest, AStateSavedFromOneInstanceRestoresEveryValueAndThePresetInAnother)
+{
+    juce::MemoryBlock state;
+    juce::StringArray texts;
+    {
+        PluginHost source;
+        load (source);
+        auto& plugin = source.instance();
+        juce::Random random (5);
+        for (int i = 0; i < 80; ++i)
+            plugin.getParameters()[i]->setValueNotifyingHost (random.nextFloat());
+        juce::AudioBuffer<float> audio (2, 256);
+        audio.clear();
+        source.render (audio, 256);
+        PluginHost::pumpMessages (50);
+        for (int i = 0; i < 80; ++i)
+            texts.add (plugin.getParameters()[i]->getCurrentValueAsText());
+        state = source.pluginState();
+    }
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("PresetName"), "SUBTLE LOWER VOICE");
+    EXPECT_EQ (saved->getStringAttribute ("HasPresetBeenModified"), "1");
+    ASSERT_EQ (saved->getNumChildElements(), 80);
+
+    PluginHost restored;
+    load (restored);
+    auto& plugin = restored.instance();
+    restored.setPluginState (state);
+    PluginHost::pumpMessages (50);
+    for (int i = 0; i < 80; ++i)
+        EXPECT_EQ (plugin.getParameters()[i]->getCurrentValueAsText(), texts[i]) << plugin.getParameters()[i]->getName (100);
+
+    const auto again = restored.pluginState();
+    const auto resaved = juce::AudioProcessor::getXmlFromBinary (again.getData(), static_cast<int> (again.getSize()));
+    ASSERT_NE (resaved, nullptr);
+    EXPECT_TRUE (resaved->isEquivalentTo (saved.get(), false)) << resaved->toString() << saved->toString();
+}
+
+TEST_F (HostTest, MonoAndStereoLayoutsAreAcceptedButNotMonoInStereoOut)
+{
+    PluginHost host;
+    load (host);
+    auto& plugin = host.instance();
+    plugin.releaseResources(); // a running instance cannot be asked about layouts
+    using Set = juce::AudioChannelSet;
+    struct Case
+    {
+        Set input;
+        Set output;
+        bool accepted;
+    };
+    for (const auto& c : {Case{Set::mono(), Set::mono(), true}, Case{Set::stereo(), Set::stereo(), true},
+                          Case{Set::mono(), Set::stereo(), false}})
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (c.output);
+        EXPECT_EQ (plugin.checkBusesLayoutSupported (layout), c.accepted)
+            << c.input.getDescription() << " to " << c.output.getDescription();
+    }
+
+    PluginHost mono;
+    load (mono, 48000.0, 512, 1);
+    auto audio = PluginHost::testTone (48000.0, 0.5);
+    mono.render (audio, 512);
+    EXPECT_TRUE (allFinite (audio));
+}
+
+TEST_F (HostTest, BlocksOfAnySizeGiveFiniteOutputAndALongBlockEqualsItsKernelSizedPieces)
+{
+    const auto tone = PluginHost::testTone (48000.0, 1.0);
+    for (int block : {1, 4096, 10000})
+    {
+        PluginHost host;
+        load (host, 48000.0, block);
+        juce::AudioBuffer<float> audio (tone);
+        host.render (audio, block);
+        EXPECT_TRUE (allFinite (audio)) << block;
+        EXPECT_GT (audio.getMagnitude (0, audio.getNumSamples()), 0.01f) << block;
+    }
+
+    juce::AudioBuffer<float> whole (2, 10000);
+    juce::AudioBuffer<float> pieces (2, 10000);
+    for (int c = 0; c < 2; ++c)
+    {
+        whole.copyFrom (c, 0, tone, c, 0, 10000);
+        pieces.copyFrom (c, 0, tone, c, 0, 10000);
+    }
+    {
+        PluginHost host;
+        load (host, 48000.0, 10000);
+        host.render (whole, 10000);
+    }
+    {
+        PluginHost host;
+        load (host, 48000.0, 10000);
+        for (const auto& [start, frames] : {std::pair{0, 4096}, std::pair{4096, 4096}, std::pair{8192, 1808}})
+        {
+            juce::AudioBuffer<float> block (pieces.getArrayOfWritePointers(), 2, start, frames);
+            host.render (block, frames);
+        }
+    }
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 10000; ++i)
+            ASSERT_EQ (whole.getSample (c, i), pieces.getSample (c, i)) << "channel " << c << " sample " << i;
+}
