@@ -144,3 +144,38 @@ TEST_F (ProcessorTest, ACraftedStateChangesOnlyWhatIsAFiniteValueOfAKnownParamet
         EXPECT_EQ (xml->getChildByAttribute ("id", "Nope"), nullptr) << c.name;
     }
 }
+
+TEST_F (ProcessorTest, AStateTheXmlReaderCannotSafelyReadIsIgnored)
+{
+    // Written as copyXmlToBinary would, but with text no well-behaved writer produces.
+    const auto rawState = [] (const juce::String& text)
+    {
+        juce::MemoryBlock block;
+        const auto length = static_cast<juce::uint32> (text.getNumBytesAsUTF8() + 1);
+        block.append ("VC2!", 4);
+        block.append (&length, 4);
+        block.append (text.toRawUTF8(), length);
+        return block;
+    };
+    const auto deep = juce::String::repeatedString ("<a>", 100000);
+    const juce::String laughs = "<!DOCTYPE p [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>";
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock state;
+    };
+    const Case cases[] = {
+        {"nested 100000 deep", rawState ("<Parameters>" + param ("Gain", "10") + deep + "</Parameters>")},
+        {"document type", rawState (laughs + "<Parameters>" + param ("Gain", "10") + "</Parameters>")},
+        {"over a megabyte", rawState ("<Parameters>" + param ("Gain", "10") + juce::String::repeatedString (" ", 1 << 20) +
+                                      "</Parameters>")},
+    };
+    for (const auto& c : cases)
+    {
+        TestEffectProcessor processor;
+        setPlainValue (processor, "Gain", 75.0f);
+        restore (processor, c.state);
+        EXPECT_FLOAT_EQ (plainValue (processor, "Gain"), 75.0f) << c.name;
+    }
+}

@@ -4,6 +4,7 @@
 #include "Common/Parameters/Parameter.h"
 #include "Common/Parameters/ParameterList.h"
 #include "Common/Parameters/ParameterRamper.h"
+#include "Preset/PresetParser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,20 @@ juce::AudioProcessorValueTreeState::ParameterLayout makeLayout (DSPKernel& kerne
     for (const auto* p : kernel.getParameters()->dspParameters)
         layout.add (makeHostParameter (*p));
     return layout;
+}
+
+/** The XML of a state written by copyXmlToBinary, or null. A state is outside input: it is read with the preset
+    reader's limits on size, nesting and document type declarations, which the framework's own reader lacks. */
+std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 binaryXmlMagic = 0x21324356; // copyXmlToBinary's header
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
+        return nullptr;
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    if (length <= 0)
+        return nullptr;
+    return PresetParser::parseText (
+        juce::String::fromUTF8 (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length)));
 }
 
 /** Whether text is a plain decimal number (no "nan", "inf" or hexadecimal forms), so it can be parsed without
@@ -314,7 +329,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readBinaryXml (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
         return;
 
