@@ -3,6 +3,7 @@
 // block by block, interleaved, in the same run (the ratio is the figure to read; these machines are shared).
 
 #include "PluginHost.h"
+#include "TestTone.h"
 
 #include "Common/Parameters/Parameter.h"
 #include "Common/Parameters/ParameterList.h"
@@ -120,7 +121,7 @@ void BM_HostVersusKernel (benchmark::State& state)
     const int blockSize = static_cast<int> (state.range (0));
     auto host = loadPlugin (blockSize);
     StandaloneKernel alone (host->instance());
-    const auto tone = PluginHost::testTone (sampleRate, 4.0);
+    const auto tone = TestTone::make (sampleRate, 4.0);
 
     juce::AudioBuffer<float> viaHost (2, blockSize);
     juce::AudioBuffer<float> viaKernel (2, blockSize);

@@ -1,4 +1,5 @@
 #include "PluginHost.h"
+#include "TestTone.h"
 #include "plugin/TemporaryHome.h"
 
 #include "Common/Parameters/Parameter.h"
@@ -187,14 +188,14 @@ TEST_F (HostTest, MonoAndStereoLayoutsAreAcceptedButNotMonoInStereoOut)
 
     PluginHost mono;
     load (mono, 48000.0, 512, 1);
-    auto audio = PluginHost::testTone (48000.0, 0.5);
+    auto audio = TestTone::make (48000.0, 0.5);
     mono.render (audio, 512);
     EXPECT_TRUE (allFinite (audio));
 }
 
 TEST_F (HostTest, BlocksOfAnySizeGiveFiniteOutputAndALongBlockEqualsItsKernelSizedPieces)
 {
-    const auto tone = PluginHost::testTone (48000.0, 1.0);
+    const auto tone = TestTone::make (48000.0, 1.0);
     for (int block : {1, 4096, 10000})
     {
         PluginHost host;

@@ -2,6 +2,8 @@
 #include "ProcessorTestSupport.h"
 #include "TestEffectProcessor.h"
 
+#include "product/Processor/VeltraneProcessor.h"
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -110,5 +112,23 @@ TEST_F (ProcessorTest, TheAudioThreadNeverTouchesTheHeapUnderAutomationAndAPrese
     TestEffectProcessor processor;
     const auto calls = audioThreadHeapCalls (processor, {"Gain", "Cutoff", "Steps", "Enabled", "Sync Rate", "Time"},
                                              3000, [&] { processor.presetManager->setPreset ("Default", true); });
+    EXPECT_EQ (calls, 0u);
+}
+
+TEST_F (ProcessorTest, ThePlugInsAudioThreadNeverTouchesTheHeapWithEveryParameterAutomatedAndAPresetLoad)
+{
+    if (! allocation_counter::isAvailable())
+        GTEST_SKIP() << "a sanitizer owns the allocator";
+
+    VeltraneProcessor processor;
+    std::vector<juce::String> everyParameter;
+    for (auto* p : hostParameters (processor))
+        everyParameter.push_back (dynamic_cast<juce::RangedAudioParameter&> (*p).paramID);
+    ASSERT_EQ (everyParameter.size(), 80u);
+
+    bool loaded = false;
+    const auto calls = audioThreadHeapCalls (processor, everyParameter, 3000,
+                                             [&] { loaded = processor.presetManager->setPreset ("Higher Voice", true); });
+    EXPECT_TRUE (loaded);
     EXPECT_EQ (calls, 0u);
 }

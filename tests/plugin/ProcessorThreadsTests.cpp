@@ -1,6 +1,9 @@
 #include "ProcessorTestSupport.h"
 #include "TestEffectProcessor.h"
 
+#include "Preset/Preset.h"
+#include "product/Processor/VeltraneProcessor.h"
+
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -89,4 +92,32 @@ TEST_F (ProcessorThreads, AutomationOnTheAudioThreadWhileTheMessageThreadRestore
         audio.stop();
         EXPECT_TRUE (audio.outputWasFinite());
     }
+}
+
+TEST_F (ProcessorThreads, AutomationOnTheAudioThreadWhileTheMessageThreadLoadsAndSavesPresetsAndTheScanRuns)
+{
+    // Built here, so that the category scan it starts runs alongside.
+    VeltraneProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+    std::vector<juce::String> names;
+    for (auto* preset : processor.presetManager->filterPresets())
+        names.push_back (preset->name);
+    ASSERT_FALSE (names.empty());
+
+    AudioThread audio (processor, {"Amount", "Ratio", "Cutoff", "Intensity", "Algorithm", "Lfo1Destination1",
+                                   "Lfo1Amount1", "SequencerLength", "Step03Value"});
+    for (int round = 0; round < 30 || audio.blocks() < 200; ++round)
+    {
+        processor.presetManager->setPreset (names[static_cast<std::size_t> (round) % names.size()], true);
+        processor.presetManager->savePresetAs ("Mine " + juce::String (round % 3), {"for leads"});
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        if (round % 10 == 0)
+            processor.randomize();
+        pumpMessages (5);
+    }
+    audio.stop();
+    EXPECT_TRUE (audio.outputWasFinite());
 }

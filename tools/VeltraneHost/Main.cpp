@@ -1,4 +1,5 @@
 #include "PluginHost.h"
+#include "TestTone.h"
 
 #include <cstdio>
 
@@ -67,7 +68,7 @@ int main (int argc, char* argv[])
     }
     else
     {
-        audio = PluginHost::testTone (sampleRate, seconds);
+        audio = TestTone::make (sampleRate, seconds);
     }
 
     PluginHost host;

@@ -90,32 +90,6 @@ void PluginHost::pumpMessages (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-juce::AudioBuffer<float> PluginHost::testTone (double sampleRate, double seconds)
-{
-    const int frames = static_cast<int> (sampleRate * seconds);
-    juce::AudioBuffer<float> tone (2, frames);
-    const double attack = 0.1 * sampleRate;
-    const double release = 0.3 * sampleRate;
-    double phase = 0.0;
-    for (int i = 0; i < frames; ++i)
-    {
-        const double t = i / sampleRate;
-        const double vibrato = std::pow (2.0, (1.0 / 3.0) / 12.0 * std::sin (juce::MathConstants<double>::twoPi * 5.5 * t));
-        phase += 220.0 * vibrato / sampleRate;
-        phase -= std::floor (phase);
-
-        double voice = 0.0;
-        for (int k = 1; k <= 8; ++k)
-            voice += std::sin (juce::MathConstants<double>::twoPi * k * phase) / std::pow (k, 1.3);
-
-        const double envelope = std::min ({1.0, i / attack, (frames - i) / release});
-        const auto sample = static_cast<float> (0.17 * envelope * voice);
-        tone.setSample (0, i, sample);
-        tone.setSample (1, i, sample);
-    }
-    return tone;
-}
-
 bool PluginHost::readAudio (const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate)
 {
     juce::AudioFormatManager manager;

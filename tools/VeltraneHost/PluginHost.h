@@ -36,10 +36,6 @@ public:
         reach the host side. */
     static void pumpMessages (int milliseconds);
 
-    /** A sung-like tone: 220 Hz with a 5.5 Hz vibrato of a third of a semitone, falling harmonics and soft
-        onset and release; stereo, at about -12 dBFS. */
-    static juce::AudioBuffer<float> testTone (double sampleRate, double seconds);
-
     /** The audio of a WAV, AIFF or FLAC file; false when it cannot be read. */
     static bool readAudio (const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate);
     /** Writes audio as a 24-bit WAV file, replacing file; false on failure. */

@@ -1,0 +1,144 @@
+#include "ProcessorTestSupport.h"
+
+#include "Preset/Preset.h"
+#include "product/Processor/VeltraneProcessor.h"
+#include "tools/VeltraneHost/TestTone.h"
+
+#include <cmath>
+
+namespace
+{
+void prepare (juce::AudioProcessor& processor, int blockSize = 512)
+{
+    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
+    processor.prepareToPlay (48000.0, blockSize);
+}
+
+/** Runs audio through processor in blocks of blockSize, in place. */
+void render (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize = 512)
+{
+    juce::MidiBuffer midi;
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
+                                        std::min (blockSize, audio.getNumSamples() - start));
+        processor.processBlock (block, midi);
+    }
+}
+
+double rms (const juce::AudioBuffer<float>& audio)
+{
+    double sum = 0.0;
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            sum += static_cast<double> (audio.getSample (c, i)) * audio.getSample (c, i);
+    return std::sqrt (sum / (audio.getNumChannels() * audio.getNumSamples()));
+}
+
+bool allFinite (const juce::AudioBuffer<float>& audio)
+{
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (! std::isfinite (audio.getSample (c, i)))
+                return false;
+    return true;
+}
+
+juce::String savedAttribute (juce::AudioProcessor& processor, const char* name)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    return xml != nullptr ? xml->getStringAttribute (name) : juce::String ("(no state)");
+}
+} // namespace
+
+TEST_F (ProcessorTest, ANewInstanceStartsOnTheStartUpPresetUnmodifiedWithoutTheService)
+{
+    VeltraneProcessor processor;
+    ASSERT_NE (processor.presetManager->currentPreset, nullptr);
+    EXPECT_EQ (processor.presetManager->currentPreset->name, "SUBTLE LOWER VOICE");
+    EXPECT_FALSE (processor.presetManager->presetModified);
+    EXPECT_EQ (savedAttribute (processor, "PresetName"), "SUBTLE LOWER VOICE");
+    EXPECT_EQ (savedAttribute (processor, "HasPresetBeenModified"), "0");
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+
+    prepare (processor);
+    auto audio = TestTone::make (48000.0, 0.5);
+    render (processor, audio);
+    EXPECT_TRUE (allFinite (audio));
+    EXPECT_GT (rms (audio), 1e-3);
+    EXPECT_EQ (processor.getLatestVersion(), "");
+    EXPECT_EQ (processor.getNoticeLink(), "");
+}
+
+TEST_F (ProcessorTest, EveryFactoryPresetLoadsAndGivesFiniteNonSilentOutput)
+{
+    VeltraneProcessor processor;
+    prepare (processor);
+    const auto presets = processor.presetManager->presets;
+    int factoryPresets = 0;
+    for (auto* preset : presets)
+    {
+        if (preset->isDefault() || preset->isUser())
+            continue;
+        ++factoryPresets;
+        processor.presetManager->setPreset (preset);
+        EXPECT_EQ (processor.presetManager->currentPreset, preset);
+        EXPECT_FALSE (processor.presetManager->presetModified) << preset->name;
+
+        auto audio = TestTone::make (48000.0, 1.5);
+        render (processor, audio);
+        EXPECT_TRUE (allFinite (audio)) << preset->name;
+        EXPECT_GT (rms (audio), 1e-3) << preset->name;
+    }
+    EXPECT_EQ (factoryPresets, 24);
+}
+
+TEST_F (ProcessorTest, RandomizeChangesTheSoundAndOneUndoBringsEveryParameterBack)
+{
+    VeltraneProcessor processor;
+    const auto& parameters = hostParameters (processor);
+    std::vector<float> before;
+    for (auto* p : parameters)
+        before.push_back (p->getValue());
+
+    processor.randomize();
+    pumpMessages (300);
+    int changed = 0;
+    for (int i = 0; i < parameters.size(); ++i)
+        changed += parameters[i]->getValue() != before[static_cast<std::size_t> (i)] ? 1 : 0;
+    EXPECT_GT (changed, 40);
+    EXPECT_TRUE (processor.presetManager->presetModified);
+
+    processor.undo();
+    for (int i = 0; i < parameters.size(); ++i)
+        EXPECT_FLOAT_EQ (parameters[i]->getValue(), before[static_cast<std::size_t> (i)]) << parameters[i]->getName (100);
+
+    processor.redo();
+    int redone = 0;
+    for (int i = 0; i < parameters.size(); ++i)
+        redone += parameters[i]->getValue() != before[static_cast<std::size_t> (i)] ? 1 : 0;
+    EXPECT_EQ (redone, changed);
+}
+
+TEST_F (ProcessorTest, RestoringADefaultStateMarksTheDefaultPresetWithoutLoadingIt)
+{
+    VeltraneProcessor processor;
+    setPlainValue (processor, "Amount", 33.0f);
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+    ASSERT_NE (xml, nullptr);
+    xml->setAttribute ("PresetName", "Default");
+    juce::AudioProcessor::copyXmlToBinary (*xml, state);
+
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    ASSERT_NE (processor.presetManager->currentPreset, nullptr);
+    EXPECT_EQ (processor.presetManager->currentPreset->name, "DEFAULT");
+    EXPECT_FLOAT_EQ (plainValue (processor, "Amount"), 33.0f); // the state's values, not the defaults
+    EXPECT_TRUE (processor.presetManager->presetModified);
+}
