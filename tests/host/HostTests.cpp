@@ -1,4 +1,5 @@
 #include "PluginHost.h"
+#include "FactoryPresetState.h"
 #include "TestTone.h"
 #include "plugin/TemporaryHome.h"
 
@@ -230,4 +231,39 @@ TEST_F (HostTest, BlocksOfAnySizeGiveFiniteOutputAndALongBlockEqualsItsKernelSiz
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 10000; ++i)
             ASSERT_EQ (whole.getSample (c, i), pieces.getSample (c, i)) << "channel " << c << " sample " << i;
+}
+
+TEST_F (HostTest, AFactoryPresetReadFromTheArchiveReachesThePlugInAsARestoredState)
+{
+    const juce::String preset = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                "<key>Categories</key><array><string>for vocals</string></array>"
+                                "<key>Ratio</key><string>2:1</string><key>Amount</key><real>40</real>"
+                                "<key>Lfo1Destination1</key><string>Cutoff</string></dict></plist>";
+    juce::MemoryBlock archive;
+    {
+        juce::ZipFile::Builder builder;
+        const auto folder = home.folder.getChildFile ("Presets/Factory");
+        folder.createDirectory();
+        folder.getChildFile ("Higher Voice.vlprs").replaceWithText (preset);
+        builder.addFile (folder.getChildFile ("Higher Voice.vlprs"), 9, "Presets/Factory/Higher Voice.vlprs");
+        juce::MemoryOutputStream out (archive, false);
+        ASSERT_TRUE (builder.writeToStream (out, nullptr));
+    }
+    EXPECT_EQ (FactoryPresetState::names (archive.getData(), static_cast<int> (archive.getSize())),
+               juce::StringArray ("HIGHER VOICE"));
+
+    juce::MemoryBlock state;
+    EXPECT_FALSE (FactoryPresetState::make (archive.getData(), static_cast<int> (archive.getSize()), "Lower", state));
+    ASSERT_TRUE (FactoryPresetState::make (archive.getData(), static_cast<int> (archive.getSize()), "higher voice",
+                                           state));
+
+    PluginHost host;
+    load (host);
+    host.setPluginState (state);
+    PluginHost::pumpMessages (50);
+    auto& plugin = host.instance();
+    EXPECT_EQ (parameterNamed (plugin, "Ratio").getCurrentValueAsText(), "2:1");
+    EXPECT_EQ (parameterNamed (plugin, "Amount").getCurrentValueAsText(), "40%");
+    EXPECT_EQ (parameterNamed (plugin, "Lfo1Destination1").getCurrentValueAsText(), "Cutoff");
+    EXPECT_EQ (parameterNamed (plugin, "Attack").getCurrentValueAsText(), "5ms"); // missing: the default
 }
