@@ -1,5 +1,5 @@
-#include "PluginHost.h"
 #include "FactoryPresetState.h"
+#include "PluginHost.h"
 #include "TestTone.h"
 #include "plugin/TemporaryHome.h"
 
@@ -36,7 +36,8 @@ protected:
     /** Sets a whole-numbered parameter of range 0..maximum to index, as host automation does. */
     static void setIndex (juce::AudioProcessor& processor, const juce::String& name, int index, int maximum)
     {
-        parameterNamed (processor, name).setValueNotifyingHost (static_cast<float> (index) / static_cast<float> (maximum));
+        parameterNamed (processor, name)
+            .setValueNotifyingHost (static_cast<float> (index) / static_cast<float> (maximum));
     }
 
     static ::testing::AssertionResult allFinite (const juce::AudioBuffer<float>& audio)
@@ -98,11 +99,11 @@ TEST_F (HostTest, TheHostSeesTheEightyParametersInListOrderWithTheirTexts)
         float normalised;
         const char* text;
     };
-    for (const auto& c : {Case{"Ratio", 7.0f / 14.0f, "1:1"}, Case{"Ratio", 0.0f, "1:8"}, Case{"Ratio", 1.0f, "8:1"},
-                          Case{"Lfo1SyncRate", 8.0f / 20.0f, "1/2"}, Case{"Lfo2SyncRate", 7.0f / 20.0f, "1bar"},
-                          Case{"SequencerStepsPerBeat", 6.0f / 10.0f, "1/8T"}, Case{"SequencerSnap", 1.0f, "On"},
-                          Case{"Amount", 0.5f, "50%"}, Case{"Algorithm", 0.5f, "1"},
-                          Case{"Lfo1Destination1", 0.0f, "None"}})
+    for (const auto& c :
+         {Case{"Ratio", 7.0f / 14.0f, "1:1"}, Case{"Ratio", 0.0f, "1:8"}, Case{"Ratio", 1.0f, "8:1"},
+          Case{"Lfo1SyncRate", 8.0f / 20.0f, "1/2"}, Case{"Lfo2SyncRate", 7.0f / 20.0f, "1bar"},
+          Case{"SequencerStepsPerBeat", 6.0f / 10.0f, "1/8T"}, Case{"SequencerSnap", 1.0f, "On"},
+          Case{"Amount", 0.5f, "50%"}, Case{"Algorithm", 0.5f, "1"}, Case{"Lfo1Destination1", 0.0f, "None"}})
         EXPECT_EQ (parameterNamed (host.instance(), c.name).getText (c.normalised, 100), c.text) << c.name;
 }
 
@@ -156,7 +157,8 @@ TEST_F (HostTest, AStateSavedFromOneInstanceRestoresEveryValueAndThePresetInAnot
     restored.setPluginState (state);
     PluginHost::pumpMessages (50);
     for (int i = 0; i < 80; ++i)
-        EXPECT_EQ (plugin.getParameters()[i]->getCurrentValueAsText(), texts[i]) << plugin.getParameters()[i]->getName (100);
+        EXPECT_EQ (plugin.getParameters()[i]->getCurrentValueAsText(), texts[i])
+            << plugin.getParameters()[i]->getName (100);
 
     const auto again = restored.pluginState();
     const auto resaved = juce::AudioProcessor::getXmlFromBinary (again.getData(), static_cast<int> (again.getSize()));
@@ -254,8 +256,8 @@ TEST_F (HostTest, AFactoryPresetReadFromTheArchiveReachesThePlugInAsARestoredSta
 
     juce::MemoryBlock state;
     EXPECT_FALSE (FactoryPresetState::make (archive.getData(), static_cast<int> (archive.getSize()), "Lower", state));
-    ASSERT_TRUE (FactoryPresetState::make (archive.getData(), static_cast<int> (archive.getSize()), "higher voice",
-                                           state));
+    ASSERT_TRUE (
+        FactoryPresetState::make (archive.getData(), static_cast<int> (archive.getSize()), "higher voice", state));
 
     PluginHost host;
     load (host);

@@ -166,10 +166,11 @@ TEST_F (ProcessorTest, OnlyMonoToMonoAndStereoToStereoLayoutsAreAccepted)
         Set output;
         bool accepted;
     };
-    for (const auto& c : {Case{Set::mono(), Set::mono(), true}, Case{Set::stereo(), Set::stereo(), true},
-                          Case{Set::mono(), Set::stereo(), false}, Case{Set::stereo(), Set::mono(), false},
-                          Case{Set::disabled(), Set::stereo(), false}, Case{Set::create5point1(), Set::create5point1(), false},
-                          Case{Set::stereo(), Set::disabled(), false}})
+    for (const auto& c :
+         {Case{Set::mono(), Set::mono(), true}, Case{Set::stereo(), Set::stereo(), true},
+          Case{Set::mono(), Set::stereo(), false}, Case{Set::stereo(), Set::mono(), false},
+          Case{Set::disabled(), Set::stereo(), false}, Case{Set::create5point1(), Set::create5point1(), false},
+          Case{Set::stereo(), Set::disabled(), false}})
     {
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (c.input);

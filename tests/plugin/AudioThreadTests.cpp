@@ -127,8 +127,8 @@ TEST_F (ProcessorTest, ThePlugInsAudioThreadNeverTouchesTheHeapWithEveryParamete
     ASSERT_EQ (everyParameter.size(), 80u);
 
     bool loaded = false;
-    const auto calls = audioThreadHeapCalls (processor, everyParameter, 3000,
-                                             [&] { loaded = processor.presetManager->setPreset ("Higher Voice", true); });
+    const auto calls = audioThreadHeapCalls (
+        processor, everyParameter, 3000, [&] { loaded = processor.presetManager->setPreset ("Higher Voice", true); });
     EXPECT_TRUE (loaded);
     EXPECT_EQ (calls, 0u);
 }

@@ -105,20 +105,19 @@ TEST_F (ProcessorTest, ACraftedStateChangesOnlyWhatIsAFiniteValueOfAKnownParamet
         {"other root", binaryState ("<Other>" + param ("Gain", "10") + "</Other>"), 75.0f, 4.0f},
         {"not a number", binaryState (paramsState (param ("Gain", "nan") + param ("Steps", "NaN"))), 75.0f, 4.0f},
         {"infinite", binaryState (paramsState (param ("Gain", "inf") + param ("Steps", "-inf"))), 75.0f, 4.0f},
-        {"overflowing", binaryState (paramsState (param ("Gain", "1e999") + param ("Steps", "-1e400"))), 75.0f,
-         4.0f},
+        {"overflowing", binaryState (paramsState (param ("Gain", "1e999") + param ("Steps", "-1e400"))), 75.0f, 4.0f},
         {"text", binaryState (paramsState (param ("Gain", "loud") + param ("Steps", "0x10"))), 75.0f, 4.0f},
         {"empty values", binaryState (paramsState (param ("Gain", "") + param ("Steps", " "))), 75.0f, 4.0f},
         {"no value", binaryState (paramsState ("<PARAM id=\"Gain\"/>")), 75.0f, 0.0f},
         {"huge", binaryState (paramsState (param ("Gain", "1e30") + param ("Steps", "-3e9"))), 100.0f, -12.0f},
         {"below range", binaryState (paramsState (param ("Gain", "-5") + param ("Steps", "-13"))), 0.0f, -12.0f},
         {"fraction for an integer", binaryState (paramsState (param ("Steps", "2.6"))), 50.0f, 3.0f},
-        {"unknown and colon ids", binaryState (paramsState (param ("Nope", "1") + param ("Gain:x", "3"))), 50.0f,
-         0.0f},
+        {"unknown and colon ids", binaryState (paramsState (param ("Nope", "1") + param ("Gain:x", "3"))), 50.0f, 0.0f},
         {"duplicate ids", binaryState (paramsState (param ("Gain", "10") + param ("Gain", "20"))), 10.0f, 0.0f},
         {"nested", binaryState (paramsState ("<PARAM id=\"Gain\" value=\"10\">" + param ("Steps", "1") + "</PARAM>")),
          10.0f, 0.0f},
-        {"odd attributes", binaryState (paramsState (param ("Gain", "20"), "PresetName=\"x&lt;y\" HasPresetBeenModified=\"maybe\"")),
+        {"odd attributes",
+         binaryState (paramsState (param ("Gain", "20"), "PresetName=\"x&lt;y\" HasPresetBeenModified=\"maybe\"")),
          20.0f, 0.0f},
     };
 
@@ -168,8 +167,8 @@ TEST_F (ProcessorTest, AStateTheXmlReaderCannotSafelyReadIsIgnored)
     const Case cases[] = {
         {"nested 100000 deep", rawState ("<Parameters>" + param ("Gain", "10") + deep + "</Parameters>")},
         {"document type", rawState (laughs + "<Parameters>" + param ("Gain", "10") + "</Parameters>")},
-        {"over a megabyte", rawState ("<Parameters>" + param ("Gain", "10") + juce::String::repeatedString (" ", 1 << 20) +
-                                      "</Parameters>")},
+        {"over a megabyte", rawState ("<Parameters>" + param ("Gain", "10") +
+                                      juce::String::repeatedString (" ", 1 << 20) + "</Parameters>")},
     };
     for (const auto& c : cases)
     {

@@ -22,11 +22,10 @@ TEST (OnlineFetch, AVersionIsAcceptedOnlyAsThreeGroupsOfDigits)
         const char* text;
         bool accepted;
     };
-    for (const auto& c : {Case{"1.3.0", true}, Case{"10.0.123", true}, Case{"999999999.0.0", true},
-                          Case{"1.3", false}, Case{"1.3.0.1", false}, Case{"v1.3.0", false}, Case{"1..0", false},
-                          Case{"1.3.", false}, Case{".1.3", false}, Case{"1.3.0 ", false}, Case{"-1.3.0", false},
-                          Case{"1.3.0;open", false}, Case{"1234567890.0.0", false}, Case{"", false},
-                          Case{"\xd9\xa1.3.0", false}})
+    for (const auto& c : {Case{"1.3.0", true}, Case{"10.0.123", true}, Case{"999999999.0.0", true}, Case{"1.3", false},
+                          Case{"1.3.0.1", false}, Case{"v1.3.0", false}, Case{"1..0", false}, Case{"1.3.", false},
+                          Case{".1.3", false}, Case{"1.3.0 ", false}, Case{"-1.3.0", false}, Case{"1.3.0;open", false},
+                          Case{"1234567890.0.0", false}, Case{"", false}, Case{"\xd9\xa1.3.0", false}})
         EXPECT_EQ (OnlineFetch::isVersionText (juce::String::fromUTF8 (c.text)), c.accepted) << c.text;
 }
 
@@ -37,14 +36,14 @@ TEST (OnlineFetch, AHelpLinkIsAcceptedOnlyAsAnHttpsAddress)
         const char* text;
         bool accepted;
     };
-    for (const auto& c : {Case{"https://torvik.example/help/veltrane", true},
-                          Case{"https://torvik.example/help?topic=a&b=c#x", true}, Case{"https://torvik.example", true},
-                          Case{"http://torvik.example/help", false}, Case{"HTTPS://torvik.example", false},
-                          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                          Case{"/usr/bin/xterm", false}, Case{"https://", false}, Case{"https:///path", false},
-                          Case{"https://torvik.example/a b", false}, Case{"https://torvik.example/\"x\"", false},
-                          Case{"https://torvik.example/\nhttps://other", false},
-                          Case{"https://user@evil.example", false}, Case{"https://t\xc3\xa9st.example", false}})
+    for (const auto& c :
+         {Case{"https://torvik.example/help/veltrane", true}, Case{"https://torvik.example/help?topic=a&b=c#x", true},
+          Case{"https://torvik.example", true}, Case{"http://torvik.example/help", false},
+          Case{"HTTPS://torvik.example", false}, Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+          Case{"/usr/bin/xterm", false}, Case{"https://", false}, Case{"https:///path", false},
+          Case{"https://torvik.example/a b", false}, Case{"https://torvik.example/\"x\"", false},
+          Case{"https://torvik.example/\nhttps://other", false}, Case{"https://user@evil.example", false},
+          Case{"https://t\xc3\xa9st.example", false}})
         EXPECT_EQ (OnlineFetch::isHelpLink (juce::String::fromUTF8 (c.text)), c.accepted) << c.text;
 
     EXPECT_FALSE (OnlineFetch::isHelpLink ("https://torvik.example/" + juce::String::repeatedString ("a", 300)));
@@ -52,8 +51,8 @@ TEST (OnlineFetch, AHelpLinkIsAcceptedOnlyAsAnHttpsAddress)
 
 TEST (OnlineFetch, BothRequestsCarryTheProductIdentifierAndKeepWellFormedAnswers)
 {
-    LocalHttpServer server ({{"/latest-version", {200, "1.4.2\r\n"}},
-                             {"/help-link", {200, "https://torvik.example/help/veltrane\n"}}});
+    LocalHttpServer server (
+        {{"/latest-version", {200, "1.4.2\r\n"}}, {"/help-link", {200, "https://torvik.example/help/veltrane\n"}}});
     ScopedEnvironment service ("VELTRANE_SERVICE_URL", server.address().toStdString());
 
     OnlineFetch fetch ("trvkveltrane");

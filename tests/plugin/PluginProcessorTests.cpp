@@ -28,16 +28,11 @@ TEST_F (ProcessorTest, EveryKernelParameterBecomesAHostParameterOfItsKindInListO
         const char* textAtDefault;
     };
     const Case cases[] = {
-        {"Gain", floating, 0.0f, 100.0f, 50.0f, "50%"},
-        {"Cutoff", floating, 20.0f, 20000.0f, 440.0f, nullptr},
-        {"Mode", integer, 0.0f, 2.0f, 1.0f, nullptr},
-        {"Steps", integer, -12.0f, 12.0f, 0.0f, "0"},
-        {"Enabled", boolean, 0.0f, 1.0f, 1.0f, "On"},
-        {"Sync Rate", integer, 0.0f, 4.0f, 3.0f, "1/4"},
-        {"List_Rate", integer, 0.0f, 4.0f, 1.0f, nullptr},
-        {"Destination", integer, 0.0f, 3.0f, 0.0f, "None"},
-        {"Time", floating, 0.0f, 16000.0f, 100.0f, nullptr},
-        {"Always", floating, 0.0f, 1.0f, 0.25f, nullptr},
+        {"Gain", floating, 0.0f, 100.0f, 50.0f, "50%"},      {"Cutoff", floating, 20.0f, 20000.0f, 440.0f, nullptr},
+        {"Mode", integer, 0.0f, 2.0f, 1.0f, nullptr},        {"Steps", integer, -12.0f, 12.0f, 0.0f, "0"},
+        {"Enabled", boolean, 0.0f, 1.0f, 1.0f, "On"},        {"Sync Rate", integer, 0.0f, 4.0f, 3.0f, "1/4"},
+        {"List_Rate", integer, 0.0f, 4.0f, 1.0f, nullptr},   {"Destination", integer, 0.0f, 3.0f, 0.0f, "None"},
+        {"Time", floating, 0.0f, 16000.0f, 100.0f, nullptr}, {"Always", floating, 0.0f, 1.0f, 0.25f, nullptr},
     };
 
     const auto& parameters = hostParameters (processor);
@@ -53,9 +48,15 @@ TEST_F (ProcessorTest, EveryKernelParameterBecomesAHostParameterOfItsKindInListO
         EXPECT_EQ (p->getLabel(), "") << c.id;
         switch (c.kind)
         {
-            case floating: EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr) << c.id; break;
-            case integer: EXPECT_NE (dynamic_cast<juce::AudioParameterInt*> (p), nullptr) << c.id; break;
-            case boolean: EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr) << c.id; break;
+        case floating:
+            EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr) << c.id;
+            break;
+        case integer:
+            EXPECT_NE (dynamic_cast<juce::AudioParameterInt*> (p), nullptr) << c.id;
+            break;
+        case boolean:
+            EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr) << c.id;
+            break;
         }
         EXPECT_FLOAT_EQ (p->getNormalisableRange().start, c.min) << c.id;
         EXPECT_FLOAT_EQ (p->getNormalisableRange().end, c.max) << c.id;

@@ -14,8 +14,7 @@ namespace
 class AudioThread
 {
 public:
-    AudioThread (juce::AudioProcessor& processorToRun, std::vector<juce::String> automated)
-        : processor (processorToRun)
+    AudioThread (juce::AudioProcessor& processorToRun, std::vector<juce::String> automated) : processor (processorToRun)
     {
         for (const auto& id : automated)
             parameters.push_back (&hostParameter (processor, id));

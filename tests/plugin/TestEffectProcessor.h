@@ -35,8 +35,8 @@ public:
             return;
 
         const auto* in = busInputs.empty() ? nullptr : busInputs[0];
-        auto* out = busOutputs.size() > static_cast<std::size_t> (bus) ? busOutputs[static_cast<std::size_t> (bus)]
-                                                                        : nullptr;
+        auto* out =
+            busOutputs.size() > static_cast<std::size_t> (bus) ? busOutputs[static_cast<std::size_t> (bus)] : nullptr;
         if (callCount < maxCalls)
         {
             auto& call = calls[callCount];

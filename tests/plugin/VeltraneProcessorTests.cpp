@@ -116,7 +116,8 @@ TEST_F (ProcessorTest, RandomizeChangesTheSoundAndOneUndoBringsEveryParameterBac
 
     processor.undo();
     for (int i = 0; i < parameters.size(); ++i)
-        EXPECT_FLOAT_EQ (parameters[i]->getValue(), before[static_cast<std::size_t> (i)]) << parameters[i]->getName (100);
+        EXPECT_FLOAT_EQ (parameters[i]->getValue(), before[static_cast<std::size_t> (i)])
+            << parameters[i]->getName (100);
 
     processor.redo();
     int redone = 0;

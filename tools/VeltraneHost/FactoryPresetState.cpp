@@ -15,7 +15,8 @@ juce::String presetNameOf (const juce::ZipFile::ZipEntry& entry)
 {
     if (! entry.filename.endsWithIgnoreCase (presetExtension))
         return {};
-    return entry.filename.fromLastOccurrenceOf ("/", false, false).dropLastCharacters (presetExtension.length())
+    return entry.filename.fromLastOccurrenceOf ("/", false, false)
+        .dropLastCharacters (presetExtension.length())
         .toUpperCase();
 }
 } // namespace
@@ -48,8 +49,8 @@ bool FactoryPresetState::make (const void* archive, int archiveSize, const juce:
         VeltraneParameterList parameters;
         juce::ValueTree defaults ("Parameters");
         for (const auto* p : parameters.dspParameters)
-            defaults.appendChild (juce::ValueTree ("PARAM", {{"id", juce::String (p->name)}, {"value", p->defaultValue}}),
-                                  nullptr);
+            defaults.appendChild (
+                juce::ValueTree ("PARAM", {{"id", juce::String (p->name)}, {"value", p->defaultValue}}), nullptr);
 
         PresetParser parser;
         auto preset = parser.valueTreeFromPreset (defaults, document.get(), parameters).state;

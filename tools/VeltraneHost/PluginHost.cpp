@@ -57,7 +57,8 @@ juce::MemoryBlock PluginHost::pluginState() const
     juce::MemoryBlock wrapped;
     plugin->getStateInformation (wrapped);
     juce::MemoryBlock state;
-    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), static_cast<int> (wrapped.getSize())))
+    if (const auto xml =
+            juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), static_cast<int> (wrapped.getSize())))
         if (const auto* component = xml->getChildByName (componentStateTag))
             state.fromBase64Encoding (component->getAllSubText());
     return state;

@@ -103,8 +103,9 @@ bool isPlainNumber (const juce::String& text)
 
 PluginProcessor::PluginProcessor (DSPKernel* dspKernel, std::string product, PresetManager* presets,
                                   const BusesProperties& buses)
-    : juce::AudioProcessor (buses), kernel (dspKernel), treeState (*this, &undoManager, stateType, makeLayout (*kernel)),
-      presetManager (presets), productIdentifier (std::move (product)), onlineFetch (productIdentifier),
+    : juce::AudioProcessor (buses), kernel (dspKernel),
+      treeState (*this, &undoManager, stateType, makeLayout (*kernel)), presetManager (presets),
+      productIdentifier (std::move (product)), onlineFetch (productIdentifier),
       midiTimeOrigin (juce::Time::getMillisecondCounterHiRes() * 10.0)
 {
     slices.resize (reservedSlices);

@@ -52,8 +52,7 @@ public:
     };
 
     /** Takes ownership of kernel and presets. Allocates. */
-    PluginProcessor (DSPKernel* dspKernel, std::string product, PresetManager* presets,
-                     const BusesProperties& buses);
+    PluginProcessor (DSPKernel* dspKernel, std::string product, PresetManager* presets, const BusesProperties& buses);
     ~PluginProcessor() override;
 
     const juce::String getName() const override;
