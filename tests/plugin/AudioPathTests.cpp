@@ -27,11 +27,6 @@ public:
     std::vector<std::vector<int>> received;
 };
 
-void prepare (juce::AudioProcessor& processor, double rate = 48000.0, int block = 512)
-{
-    processor.setRateAndBufferSizeDetails (rate, block);
-    processor.prepareToPlay (rate, block);
-}
 } // namespace
 
 TEST_F (ProcessorTest, ABlockWithoutMidiIsOneKernelCallOverTheWholeBlock)

@@ -31,8 +31,7 @@ template <typename LoadPreset>
 std::size_t audioThreadHeapCalls (juce::AudioProcessor& processor, const std::vector<juce::String>& automated,
                                   int blocks, LoadPreset&& loadPreset)
 {
-    processor.setRateAndBufferSizeDetails (48000.0, 10000);
-    processor.prepareToPlay (48000.0, 10000);
+    prepare (processor, 48000.0, 10000);
     PlayingHead head;
     processor.setPlayHead (&head);
 

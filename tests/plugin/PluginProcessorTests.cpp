@@ -145,23 +145,14 @@ TEST_F (ProcessorTest, QueuedValuesReachTheHostAsOneGestureWithTheLatestValue)
 TEST_F (ProcessorTest, OneUndoRevertsAWholeRandomizationAndRedoBringsItBack)
 {
     TestEffectProcessor processor;
-    const auto& parameters = hostParameters (processor);
-    std::vector<float> before;
-    for (auto* p : parameters)
-        before.push_back (p->getValue());
-
+    const auto before = normalisedValues (processor);
     processor.randomize();
     pumpMessages (300); // the parameter tree records the changes on its timer
-    std::vector<float> randomized;
-    for (auto* p : parameters)
-        randomized.push_back (p->getValue());
-    ASSERT_NE (randomized, before);
+    const auto randomized = normalisedValues (processor);
+    ASSERT_GT (differences (randomized, before), 0);
 
     processor.undo();
-    for (int i = 0; i < parameters.size(); ++i)
-        EXPECT_FLOAT_EQ (parameters[i]->getValue(), before[static_cast<std::size_t> (i)]) << i;
-
+    EXPECT_EQ (normalisedValues (processor), before);
     processor.redo();
-    for (int i = 0; i < parameters.size(); ++i)
-        EXPECT_FLOAT_EQ (parameters[i]->getValue(), randomized[static_cast<std::size_t> (i)]) << i;
+    EXPECT_EQ (normalisedValues (processor), randomized);
 }

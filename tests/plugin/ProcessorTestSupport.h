@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 /** A test with its own HOME and a running JUCE message manager (timers fire while pumpMessages runs). */
 class ProcessorTest : public ::testing::Test
@@ -73,6 +74,31 @@ inline void setPlainValue (const juce::AudioProcessor& processor, const juce::St
 {
     auto& p = hostParameter (processor, id);
     p.setValueNotifyingHost (p.convertTo0to1 (value));
+}
+
+/** Sets the processor up for rate and block size as a host does before the first block. */
+inline void prepare (juce::AudioProcessor& processor, double rate = 48000.0, int block = 512)
+{
+    processor.setRateAndBufferSizeDetails (rate, block);
+    processor.prepareToPlay (rate, block);
+}
+
+/** The normalised value of every host parameter, in order. */
+inline std::vector<float> normalisedValues (const juce::AudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* p : hostParameters (processor))
+        values.push_back (p->getValue());
+    return values;
+}
+
+/** The number of parameters whose values differ between two snapshots of normalisedValues. */
+inline int differences (const std::vector<float>& a, const std::vector<float>& b)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        count += a[i] != b[i] ? 1 : 0;
+    return count;
 }
 
 /** A buffer of channels × frames with a distinct ramp in every channel. */

@@ -70,8 +70,7 @@ using ProcessorThreads = ProcessorTest;
 TEST_F (ProcessorThreads, AutomationOnTheAudioThreadWhileTheMessageThreadRestoresAndSavesState)
 {
     TestEffectProcessor processor;
-    processor.setRateAndBufferSizeDetails (48000.0, 256);
-    processor.prepareToPlay (48000.0, 256);
+    prepare (processor, 48000.0, 256);
 
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
@@ -97,8 +96,7 @@ TEST_F (ProcessorThreads, AutomationOnTheAudioThreadWhileTheMessageThreadLoadsAn
 {
     // Built here, so that the category scan it starts runs alongside.
     VeltraneProcessor processor;
-    processor.setRateAndBufferSizeDetails (48000.0, 256);
-    processor.prepareToPlay (48000.0, 256);
+    prepare (processor, 48000.0, 256);
     std::vector<juce::String> names;
     for (auto* preset : processor.presetManager->filterPresets())
         names.push_back (preset->name);

@@ -8,12 +8,6 @@
 
 namespace
 {
-void prepare (juce::AudioProcessor& processor, int blockSize = 512)
-{
-    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
-    processor.prepareToPlay (48000.0, blockSize);
-}
-
 /** Runs audio through processor in blocks of blockSize, in place. */
 void render (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize = 512)
 {
@@ -98,32 +92,20 @@ TEST_F (ProcessorTest, EveryFactoryPresetLoadsAndGivesFiniteNonSilentOutput)
     EXPECT_EQ (factoryPresets, 24);
 }
 
-TEST_F (ProcessorTest, RandomizeChangesTheSoundAndOneUndoBringsEveryParameterBack)
+TEST_F (ProcessorTest, RandomizeChangesMostParametersAndOneUndoBringsEveryOneBack)
 {
     VeltraneProcessor processor;
-    const auto& parameters = hostParameters (processor);
-    std::vector<float> before;
-    for (auto* p : parameters)
-        before.push_back (p->getValue());
-
+    const auto before = normalisedValues (processor);
     processor.randomize();
     pumpMessages (300);
-    int changed = 0;
-    for (int i = 0; i < parameters.size(); ++i)
-        changed += parameters[i]->getValue() != before[static_cast<std::size_t> (i)] ? 1 : 0;
-    EXPECT_GT (changed, 40);
+    const auto randomized = normalisedValues (processor);
+    EXPECT_GT (differences (randomized, before), 40);
     EXPECT_TRUE (processor.presetManager->presetModified);
 
     processor.undo();
-    for (int i = 0; i < parameters.size(); ++i)
-        EXPECT_FLOAT_EQ (parameters[i]->getValue(), before[static_cast<std::size_t> (i)])
-            << parameters[i]->getName (100);
-
+    EXPECT_EQ (normalisedValues (processor), before);
     processor.redo();
-    int redone = 0;
-    for (int i = 0; i < parameters.size(); ++i)
-        redone += parameters[i]->getValue() != before[static_cast<std::size_t> (i)] ? 1 : 0;
-    EXPECT_EQ (redone, changed);
+    EXPECT_EQ (normalisedValues (processor), randomized);
 }
 
 TEST_F (ProcessorTest, RestoringADefaultStateMarksTheDefaultPresetWithoutLoadingIt)
