@@ -14,8 +14,8 @@ cp -R "$bundle" "$installed"
 echo "Installed $installed"
 
 mkdir -p out
-build/tools/VeltraneHost/VeltraneHost_artefacts/Release/VeltraneHost --plugin "$installed" \
+build/tools/VeltraneHost/VeltraneHost --plugin "$installed" \
     --output "$PWD/out/veltrane-demo.wav"
 
-build/bench/plugin/plugin_bench_artefacts/Release/plugin_bench
+build/bench/plugin/plugin_bench
 build/bench/dsp_bench --benchmark_min_time=0.1
