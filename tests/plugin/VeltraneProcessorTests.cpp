@@ -125,3 +125,22 @@ TEST_F (ProcessorTest, RestoringADefaultStateMarksTheDefaultPresetWithoutLoading
     EXPECT_FLOAT_EQ (plainValue (processor, "Amount"), 33.0f); // the state's values, not the defaults
     EXPECT_TRUE (processor.presetManager->presetModified);
 }
+
+TEST_F (ProcessorTest, EachOpeningOfTheEditorMakesANewOneWhileTheProcessorKeepsWhatItRemembers)
+{
+    VeltraneProcessor processor;
+    processor.currentPage = 2;
+    processor.editorSize = {true, 792.0f, 363.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (processor.getActiveEditor(), editor.get());
+        EXPECT_EQ (&editor->processor, &processor);
+        editor.reset();
+        EXPECT_EQ (processor.getActiveEditor(), nullptr);
+    }
+    EXPECT_EQ (processor.currentPage, 2);
+    EXPECT_TRUE (processor.editorSize.known);
+    EXPECT_EQ (processor.editorSize.width, 792.0f);
+}
