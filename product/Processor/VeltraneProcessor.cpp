@@ -2,13 +2,15 @@
 
 #include "Engine/VeltraneDSPKernel.h"
 #include "Preset/PresetParser.h"
+#include "VeltraneFactoryPresets.h"
 
 namespace
 {
 PresetManager* makePresetLibrary()
 {
-    return new PresetManager ("vlprs", PresetManager::PresetsBinData{nullptr, 0}, "Subtle Lower Voice",
-                              new PresetParser());
+    const PresetManager::PresetsBinData archive{VeltraneFactoryPresets::FactoryPresets_zip,
+                                                VeltraneFactoryPresets::FactoryPresets_zipSize};
+    return new PresetManager ("vlprs", archive, "Subtle Lower Voice", new PresetParser());
 }
 } // namespace
 

@@ -1,14 +1,19 @@
+#include "FactoryPresetState.h"
 #include "PluginHost.h"
 #include "TestTone.h"
+
+#include "VeltraneFactoryPresets.h"
 
 #include <cstdio>
 
 namespace
 {
-const char* const usage = "usage: VeltraneHost [--plugin BUNDLE.vst3] [--input IN.wav] [--output OUT.wav]\n"
-                          "                    [--block FRAMES] [--seconds S]\n"
-                          "Renders IN.wav (or a sung-like test tone of S seconds, 4 by default) through the plug-in\n"
-                          "(by default ~/.vst3/TORVIK Veltrane.vst3) to OUT.wav (by default veltrane-render.wav).\n";
+const char* const usage =
+    "usage: VeltraneHost [--plugin BUNDLE.vst3] [--preset NAME] [--input IN.wav] [--output OUT.wav]\n"
+    "                    [--block FRAMES] [--seconds S]\n"
+    "Renders IN.wav (or a sung-like test tone of S seconds, 4 by default) through the plug-in\n"
+    "(by default ~/.vst3/TORVIK Veltrane.vst3) with the factory preset NAME (by default the plug-in's\n"
+    "start-up preset) to OUT.wav (by default veltrane-render.wav).\n";
 
 int fail (const juce::String& message)
 {
@@ -25,6 +30,7 @@ int main (int argc, char* argv[])
                             .getChildFile (".vst3")
                             .getChildFile ("TORVIK Veltrane.vst3");
     juce::File input;
+    juce::String preset;
     juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile ("veltrane-render.wav");
     int blockSize = 512;
     double seconds = 4.0;
@@ -43,6 +49,8 @@ int main (int argc, char* argv[])
         const auto path = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         if (option == "--plugin")
             bundle = path;
+        else if (option == "--preset")
+            preset = value;
         else if (option == "--input")
             input = path;
         else if (option == "--output")
@@ -76,14 +84,27 @@ int main (int argc, char* argv[])
     if (! host.load (bundle, sampleRate, blockSize, 2, error))
         return fail (error);
 
+    if (preset.isNotEmpty())
+    {
+        // As a DAW restores a project: the plug-in receives the state that names the preset.
+        const auto* archive = VeltraneFactoryPresets::FactoryPresets_zip;
+        const int archiveSize = VeltraneFactoryPresets::FactoryPresets_zipSize;
+        juce::MemoryBlock state;
+        if (! FactoryPresetState::make (archive, archiveSize, preset, state))
+            return fail ("no factory preset " + preset + "; the factory presets are:\n  " +
+                         FactoryPresetState::names (archive, archiveSize).joinIntoString ("\n  "));
+        host.setPluginState (state);
+    }
+
     host.render (audio, blockSize);
     host.instance().releaseResources();
 
     if (! PluginHost::writeWav (output, audio, sampleRate))
         return fail ("cannot write " + output.getFullPathName());
 
-    std::printf ("Rendered %.1f s through %s (%s)\nOutput: %s\n", audio.getNumSamples() / sampleRate,
+    std::printf ("Rendered %.1f s through %s (%s), preset %s\nOutput: %s\n", audio.getNumSamples() / sampleRate,
                  host.instance().getName().toRawUTF8(), bundle.getFullPathName().toRawUTF8(),
+                 preset.isNotEmpty() ? preset.toUpperCase().toRawUTF8() : "at start-up",
                  output.getFullPathName().toRawUTF8());
     return 0;
 }

@@ -345,9 +345,10 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 juce::ValueTree PluginProcessor::sanitisedState (const juce::XmlElement& xml) const
 {
     juce::ValueTree state (stateType);
-    for (auto* parameter : juce::AudioProcessor::getParameters())
+    // In the order of the current tree, which the parameter tree made in ascending order of the ids.
+    for (const auto& current : treeState.state)
     {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        auto* ranged = treeState.getParameter (current.getProperty (idProperty).toString());
         if (ranged == nullptr)
             continue;
 
