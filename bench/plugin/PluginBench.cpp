@@ -56,9 +56,15 @@ double residentBytes()
 void BM_CreateAndPrepareInstance (benchmark::State& state)
 {
     auto warm = loadPlugin (512); // the module itself loads once per process
+    juce::PluginDescription description;
+    juce::String error;
+    if (! warm->describe (bundle, description, error)) // a host scans a bundle once
+        state.SkipWithError (error.toRawUTF8());
     for (auto _ : state)
     {
-        auto host = loadPlugin (512);
+        auto host = std::make_unique<PluginHost>();
+        if (! host->load (description, sampleRate, 512, 2, error))
+            state.SkipWithError (error.toRawUTF8());
         benchmark::DoNotOptimize (&host->instance());
         state.PauseTiming();
         host.reset();

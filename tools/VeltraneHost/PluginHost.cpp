@@ -6,6 +6,12 @@
 bool PluginHost::load (const juce::File& bundle, double sampleRate, int maximumBlockSize, int channels,
                        juce::String& error)
 {
+    juce::PluginDescription description;
+    return describe (bundle, description, error) && load (description, sampleRate, maximumBlockSize, channels, error);
+}
+
+bool PluginHost::describe (const juce::File& bundle, juce::PluginDescription& description, juce::String& error)
+{
     if (formatManager.getNumFormats() == 0)
         formatManager.addFormat (new juce::VST3PluginFormat());
 
@@ -23,8 +29,17 @@ bool PluginHost::load (const juce::File& bundle, double sampleRate, int maximumB
         error = "no plug-in found in " + bundle.getFullPathName();
         return false;
     }
+    description = *descriptions[0];
+    return true;
+}
 
-    plugin = formatManager.createPluginInstance (*descriptions[0], sampleRate, maximumBlockSize, error);
+bool PluginHost::load (const juce::PluginDescription& description, double sampleRate, int maximumBlockSize,
+                       int channels, juce::String& error)
+{
+    if (formatManager.getNumFormats() == 0)
+        formatManager.addFormat (new juce::VST3PluginFormat());
+
+    plugin = formatManager.createPluginInstance (description, sampleRate, maximumBlockSize, error);
     if (plugin == nullptr)
         return false;
 

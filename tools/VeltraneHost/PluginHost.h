@@ -19,6 +19,11 @@ public:
     /** Loads the first plug-in of bundle and prepares it; false with a message in error on failure.
         channels is 1 or 2: the layout asked for on both the input and the output. */
     bool load (const juce::File& bundle, double sampleRate, int maximumBlockSize, int channels, juce::String& error);
+    /** Creates and prepares the plug-in a description names (a host scans a bundle once and keeps this). */
+    bool load (const juce::PluginDescription& description, double sampleRate, int maximumBlockSize, int channels,
+               juce::String& error);
+    /** The description of the first plug-in of bundle, as a host's scan finds it; false on failure. */
+    bool describe (const juce::File& bundle, juce::PluginDescription& description, juce::String& error);
 
     /** The loaded instance (load must have succeeded). */
     juce::AudioPluginInstance& instance() const { return *plugin; }
