@@ -1,6 +1,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "Preset/Preset.h"
+#include "Processors/AppProperties.h"
 #include "product/Processor/VeltraneProcessor.h"
 #include "tools/VeltraneHost/TestTone.h"
 
@@ -143,4 +144,26 @@ TEST_F (ProcessorTest, EachOpeningOfTheEditorMakesANewOneWhileTheProcessorKeepsW
     EXPECT_EQ (processor.currentPage, 2);
     EXPECT_TRUE (processor.editorSize.known);
     EXPECT_EQ (processor.editorSize.width, 792.0f);
+}
+
+TEST_F (ProcessorTest, ThePendingResortRereadsTheFavouritesWhenPreparedBeforeTheFirstBlock)
+{
+    VeltraneProcessor processor;
+    const auto named = [&] (const juce::String& name)
+    {
+        for (auto* preset : processor.presetManager->presets)
+            if (preset->name == name)
+                return preset;
+        return static_cast<Preset*> (nullptr);
+    };
+    ASSERT_NE (named ("WOBBY"), nullptr);
+    EXPECT_TRUE (processor.presetManager->needsSorting);
+
+    // Stored after start-up (by another instance, say): the re-sort reads it again.
+    AppProperties().saveFavoritePresets ("FACTORY/WOBBY\n");
+    EXPECT_FALSE (named ("WOBBY")->isFavourite);
+    prepare (processor);
+    EXPECT_FALSE (processor.presetManager->needsSorting);
+    EXPECT_TRUE (processor.presetManager->presetListChanged);
+    EXPECT_TRUE (named ("WOBBY")->isFavourite);
 }
