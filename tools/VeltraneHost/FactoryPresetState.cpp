@@ -1,6 +1,5 @@
 #include "FactoryPresetState.h"
 
-#include "Common/Parameters/Parameter.h"
 #include "Engine/VeltraneParameterList.h"
 #include "Preset/PresetParser.h"
 
@@ -47,13 +46,9 @@ bool FactoryPresetState::make (const void* archive, int archiveSize, const juce:
             return false;
 
         VeltraneParameterList parameters;
-        juce::ValueTree defaults ("Parameters");
-        for (const auto* p : parameters.dspParameters)
-            defaults.appendChild (
-                juce::ValueTree ("PARAM", {{"id", juce::String (p->name)}, {"value", p->defaultValue}}), nullptr);
-
         PresetParser parser;
-        auto preset = parser.valueTreeFromPreset (defaults, document.get(), parameters).state;
+        auto preset =
+            parser.valueTreeFromPreset (PresetParser::defaultStateOf (parameters), document.get(), parameters).state;
         preset.setProperty ("PresetName", wanted, nullptr);
         preset.setProperty ("HasPresetBeenModified", false, nullptr);
         const auto xml = preset.createXml();
