@@ -443,7 +443,11 @@ TEST_F (PresetLibrary, MalformedUserPresetsLoadAsDefaultsAndASaveStillWorks)
     {
         auto* preset = findPreset (*manager, juce::String (name).toUpperCase());
         ASSERT_NE (preset, nullptr) << name;
-        EXPECT_TRUE (preset->categories.empty()) << name;
+        {
+            // The category scan may still be writing: categories are read under the list lock.
+            const juce::ScopedLock lock (manager->listLock);
+            EXPECT_TRUE (preset->categories.empty()) << name;
+        }
         ASSERT_TRUE (manager->setPreset (preset)) << name;
         EXPECT_TRUE (processor.state.isEquivalentTo (defaults)) << name;
     }
