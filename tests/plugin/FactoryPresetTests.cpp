@@ -209,7 +209,7 @@ TEST_F (FactoryLibrary, StartsWithSubtleLowerVoiceAGentleVoiceAnOctaveBelow)
     ASSERT_NE (manager->currentPreset, nullptr);
     EXPECT_EQ (manager->currentPreset->name, "SUBTLE LOWER VOICE");
     EXPECT_FALSE (manager->presetModified);
-    EXPECT_EQ (manager->currentPreset->categories, (std::vector<juce::String>{"for vocals"}));
+    EXPECT_EQ (categoriesOf (*manager, *manager->currentPreset), (std::vector<juce::String>{"for vocals"}));
 
     EXPECT_FLOAT_EQ (processor.value ("Algorithm"), 0.0f);
     EXPECT_EQ (

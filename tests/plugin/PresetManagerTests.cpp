@@ -204,7 +204,7 @@ TEST_F (PresetLibrary, SavingWritesAUserPresetThatLoadsBack)
     auto* saved = findPreset (*manager, "MY SOUND");
     ASSERT_NE (saved, nullptr);
     EXPECT_TRUE (saved->isUser());
-    EXPECT_EQ (saved->categories, (std::vector<juce::String>{"for leads", "sequence"}));
+    EXPECT_EQ (categoriesOf (*manager, *saved), (std::vector<juce::String>{"for leads", "sequence"}));
     manager->selectedDirectory = manager->userDirectory;
     EXPECT_EQ (namesOf (manager->filterPresets()), (std::vector<juce::String>{"MY SOUND"}));
 
@@ -443,11 +443,7 @@ TEST_F (PresetLibrary, MalformedUserPresetsLoadAsDefaultsAndASaveStillWorks)
     {
         auto* preset = findPreset (*manager, juce::String (name).toUpperCase());
         ASSERT_NE (preset, nullptr) << name;
-        {
-            // The category scan may still be writing: categories are read under the list lock.
-            const juce::ScopedLock lock (manager->listLock);
-            EXPECT_TRUE (preset->categories.empty()) << name;
-        }
+        EXPECT_TRUE (categoriesOf (*manager, *preset).empty()) << name;
         ASSERT_TRUE (manager->setPreset (preset)) << name;
         EXPECT_TRUE (processor.state.isEquivalentTo (defaults)) << name;
     }
@@ -464,6 +460,6 @@ TEST_F (PresetLibrary, ReloadingUserPresetsWhileTheCategoryScanRunsIsSafe)
     for (int i = 0; i < 20; ++i)
         manager->retrieveUserPresets();
     ASSERT_TRUE (manager->savePresetAs ("Scan 0", {"experimental"}));
-    EXPECT_EQ (findPreset (*manager, "SCAN 0")->categories, (std::vector<juce::String>{"experimental"}));
+    EXPECT_EQ (categoriesOf (*manager, *findPreset (*manager, "SCAN 0")), (std::vector<juce::String>{"experimental"}));
     manager.reset();
 }

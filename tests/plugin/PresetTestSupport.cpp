@@ -205,4 +205,9 @@ Preset* findPreset (PresetManager& manager, const juce::String& name)
             return preset;
     return nullptr;
 }
+std::vector<juce::String> categoriesOf (PresetManager& manager, const Preset& preset)
+{
+    const juce::ScopedLock lock (manager.listLock);
+    return preset.categories;
+}
 } // namespace PresetTestSupport

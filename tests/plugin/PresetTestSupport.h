@@ -97,4 +97,7 @@ std::unique_ptr<PresetManager> makeManager (TestProcessor& processor);
 std::vector<juce::String> namesOf (const std::vector<Preset*>& presets);
 std::vector<juce::String> namesOf (const std::vector<PresetDirectory*>& directories);
 Preset* findPreset (PresetManager& manager, const juce::String& name);
+
+/** A preset's categories, read under the list lock, since the category scan may still be writing them. */
+std::vector<juce::String> categoriesOf (PresetManager& manager, const Preset& preset);
 } // namespace PresetTestSupport
