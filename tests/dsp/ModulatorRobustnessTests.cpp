@@ -318,11 +318,4 @@ TEST_P (ModulatorRobustness, OutputStaysFiniteAndFreeOfSubnormals)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (AllModulators, ModulatorRobustness, ::testing::ValuesIn (modulatorSettings()),
-                          [] (const ::testing::TestParamInfo<ModulatorSetting>& parameter)
-                          {
-                              std::string name;
-                              for (char ch : parameter.param.name)
-                                  name += std::isalnum (static_cast<unsigned char> (ch)) ? ch : '_';
-                              return name + "_" + std::to_string (parameter.index);
-                          });
+INSTANTIATE_TEST_SUITE_P (AllModulators, ModulatorRobustness, ::testing::ValuesIn (modulatorSettings()), unit_test_helpers::SettingName());

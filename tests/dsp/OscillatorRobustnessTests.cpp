@@ -281,11 +281,4 @@ TEST_P (PhaseAndShapeRobustness, OutputStaysFiniteAndFreeOfSubnormals)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (PhaseAndShapeUnits, PhaseAndShapeRobustness, ::testing::ValuesIn (settings()),
-                          [] (const ::testing::TestParamInfo<Setting>& parameter)
-                          {
-                              std::string name;
-                              for (char ch : parameter.param.name)
-                                  name += std::isalnum (static_cast<unsigned char> (ch)) ? ch : '_';
-                              return name + "_" + std::to_string (parameter.index);
-                          });
+INSTANTIATE_TEST_SUITE_P (PhaseAndShapeUnits, PhaseAndShapeRobustness, ::testing::ValuesIn (settings()), unit_test_helpers::SettingName());

@@ -273,11 +273,4 @@ TEST_P (UnitRobustness, OutputStaysFiniteAndFreeOfSubnormals)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (AllUnits, UnitRobustness, ::testing::ValuesIn (unitSettings()),
-                          [] (const ::testing::TestParamInfo<UnitSetting>& parameter)
-                          {
-                              std::string name;
-                              for (char ch : parameter.param.name)
-                                  name += std::isalnum (static_cast<unsigned char> (ch)) ? ch : '_';
-                              return name + "_" + std::to_string (parameter.index);
-                          });
+INSTANTIATE_TEST_SUITE_P (AllUnits, UnitRobustness, ::testing::ValuesIn (unitSettings()), unit_test_helpers::SettingName());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -100,4 +101,17 @@ inline std::vector<RobustnessCase> robustnessCases (unsigned seed = 20261212)
 
 /** Number of samples a robustness run pushes through a unit: enough for several blocks of every size. */
 constexpr unsigned long robustnessLength = 3 * 4096 + 100;
+/** Names a parameterised robustness case after its setting's name (any character that is not a
+    letter or digit becomes '_') and its index. */
+struct SettingName
+{
+    template <typename Setting>
+    std::string operator() (const ::testing::TestParamInfo<Setting>& parameter) const
+    {
+        std::string name;
+        for (char ch : parameter.param.name)
+            name += std::isalnum (static_cast<unsigned char> (ch)) ? ch : '_';
+        return name + "_" + std::to_string (parameter.index);
+    }
+};
 } // namespace unit_test_helpers
