@@ -411,31 +411,65 @@ TEST (DSPKernel, ASelectorIndexOutsideItsGroupFlagsNothing)
 
 TEST (DSPKernel, ParameterChangesFromAnotherThreadWhileBlocksRunEndAtTheLastValue)
 {
+    // Many short rounds: in each the editor sends two values with a varying pause between them while the audio
+    // thread runs blocks as fast as it can (most of them empty, which still start requested ramps), so that the
+    // second value lands, in some rounds, just while a block starts the ramp toward the first. After each round
+    // the last value must be the one that stands.
+    constexpr int rounds = 4000;
+    const auto firstValue = [] (int round) { return static_cast<float> (round % 50); };
+    const auto lastValue = [] (int round) { return static_cast<float> (50 + round % 50); };
+
     PreparedKernel kernel;
-    std::atomic<bool> done{false};
+    std::atomic<int> sent{-1};
+    std::atomic<int> checked{-1};
 
     std::thread editor (
         [&]
         {
-            for (int i = 0; i <= 2000; ++i)
+            for (int round = 0; round < rounds; ++round)
             {
-                kernel.setParameter (gainId, static_cast<float> (i % 101));
-                kernel.setParameter (modeId, static_cast<float> (i % 3));
-                kernel.setParameter (syncRateId, static_cast<float> (i % 5));
+                kernel.setParameter (modeId, static_cast<float> (round % 3));
+                kernel.setParameter (syncRateId, static_cast<float> (round % 5));
                 (void)kernel.getParameter (gainId);
                 (void)SharedValue::load (kernel.feedbackValues[gainId][0]);
                 (void)SharedValue::load (*kernel.modulatedFlags[gainId]);
+
+                kernel.setParameter (gainId, firstValue (round));
+                for (volatile int pause = round % 64; pause > 0; --pause)
+                {
+                }
+                kernel.setParameter (gainId, lastValue (round));
+                sent.store (round, std::memory_order_release);
+                while (checked.load (std::memory_order_acquire) != round)
+                    std::this_thread::yield();
             }
-            kernel.setParameter (gainId, 25.0f);
-            done = true;
         });
-    while (! done)
-        kernel.process (64, 0, 0);
+
+    int lost = 0;
+    int firstLost = -1;
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (int idle = 0; sent.load (std::memory_order_acquire) != round; ++idle)
+        {
+            kernel.process (idle % 8 == 0 ? 16 : 0, 0, 0);
+            if (idle % 256 == 255)
+                std::this_thread::yield(); // lets a starved editor run on a crowded machine
+        }
+        kernel.process (16, 0, 0);
+        const float expected = lastValue (round) * 0.01f;
+        if (kernel.ramper (gainId).getTarget() != expected || kernel.ramper (gainId).getEnd() != expected)
+        {
+            if (lost++ == 0)
+                firstLost = round;
+        }
+        checked.store (round, std::memory_order_release);
+    }
     editor.join();
 
+    EXPECT_EQ (lost, 0) << "first in round " << firstLost;
     const auto samples = render (kernel, gainId, 2048);
-    EXPECT_EQ (samples.back(), 0.25f);
-    EXPECT_EQ (kernel.getParameter (gainId), 25.0f);
+    EXPECT_EQ (samples.back(), lastValue (rounds - 1) * 0.01f);
+    EXPECT_NEAR (kernel.getParameter (gainId), lastValue (rounds - 1), 1e-4f);
 }
 
 TEST (DSPKernel, ResetForgetsRampRequestsNotYetStarted)

@@ -22,6 +22,26 @@ std::vector<float> readBlocks (ParameterRamper& ramper, unsigned long block, uns
     }
     return out;
 }
+
+float lateValue = 0.0f;
+
+/** Makes one request for value from inside the next prepare(), between its read of the target and its
+    ramp start: where another thread's request can land. */
+struct LateRequest
+{
+    explicit LateRequest (float value)
+    {
+        lateValue = value;
+        ParameterRamper::afterRequestRead = [] (ParameterRamper& r)
+        {
+            ParameterRamper::afterRequestRead = nullptr;
+            r.requestRamp (lateValue, 64);
+        };
+    }
+    ~LateRequest() { ParameterRamper::afterRequestRead = nullptr; }
+    LateRequest (const LateRequest&) = delete;
+    LateRequest& operator= (const LateRequest&) = delete;
+};
 } // namespace
 
 TEST (ParameterRamper, ARampOf881SamplesReadInBlocksOf512EndsExactlyAtItsTargetAndThenReportsOneRefill)
@@ -147,4 +167,29 @@ TEST (ParameterRamper, FinishEndsARequestedRampAtItsRoundedTarget)
     ramper.prepare (881, true);
     EXPECT_EQ (ramper.getRemaining(), 0u);
     EXPECT_EQ (readBlocks (ramper, 8, 8).front(), 3.0f);
+}
+
+TEST (ParameterRamper, ARequestArrivingWhilePrepareStartsThePreviousOneIsTheOneThatStands)
+{
+    struct Case
+    {
+        bool integer;
+        float first;
+        float last;
+        float lastEnd;
+    };
+    for (const auto& c : {Case{false, 1.0f, 2.0f, 2.0f}, Case{true, 1.0f, 2.5f, 3.0f}})
+    {
+        const LateRequest late (c.last);
+        ParameterRamper ramper;
+        ramper.requestRamp (c.first, 64);
+        ramper.prepare (64, c.integer);
+        ASSERT_EQ (ParameterRamper::afterRequestRead, nullptr) << "the late request was made";
+        EXPECT_EQ (ramper.getEnd(), c.first) << "the block already begun ramps toward the request it read";
+
+        ramper.prepare (64, c.integer);
+        EXPECT_EQ (ramper.getTarget(), c.last) << c.integer;
+        EXPECT_EQ (ramper.getEnd(), c.lastEnd) << c.integer;
+        EXPECT_EQ (readBlocks (ramper, 64, 256).back(), c.lastEnd) << c.integer;
+    }
 }

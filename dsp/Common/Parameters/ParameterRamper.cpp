@@ -18,7 +18,13 @@ void ParameterRamper::startRamp (float newTarget, unsigned long samples, bool in
 {
     target.store (newTarget, std::memory_order_relaxed);
     const float value = integer ? roundHalfAwayFromZero (newTarget) : newTarget;
+    if (samples == 0)
+        target.store (value, std::memory_order_relaxed);
+    rampTo (value, samples);
+}
 
+void ParameterRamper::rampTo (float value, unsigned long samples)
+{
     if (samples > 0)
     {
         step = (static_cast<float> (remaining) * step + end - value) / static_cast<float> (samples);
@@ -27,7 +33,6 @@ void ParameterRamper::startRamp (float newTarget, unsigned long samples, bool in
     }
     else
     {
-        target.store (value, std::memory_order_relaxed);
         end = value;
         step = 0.0f;
         remaining = 0;
@@ -76,15 +81,17 @@ void ParameterRamper::prepare (unsigned long samples, bool integer)
 
     seenCounter = counter;
     const auto requested = static_cast<unsigned long> (requestedSamples.load (std::memory_order_relaxed));
-    startRamp (target.load (std::memory_order_relaxed), std::max (samples, requested), integer);
+    const float t = target.load (std::memory_order_relaxed);
+    if (afterRequestRead != nullptr)
+        afterRequestRead (*this);
+    // target stays the requester's alone: storing t back here could overwrite a newer request made meanwhile.
+    rampTo (integer ? roundHalfAwayFromZero (t) : t, std::max (samples, requested));
 }
 
 void ParameterRamper::finish (bool integer)
 {
-    const float t = target.load (std::memory_order_relaxed);
-    end = integer ? roundHalfAwayFromZero (t) : t;
-    step = 0.0f;
-    remaining = 0;
-    filled = false;
+    // The counter is read before the target, so a request made in between is started by the next prepare().
     seenCounter = changeCounter.load (std::memory_order_acquire);
+    const float t = target.load (std::memory_order_relaxed);
+    rampTo (integer ? roundHalfAwayFromZero (t) : t, 0);
 }

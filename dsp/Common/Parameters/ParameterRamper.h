@@ -10,7 +10,7 @@
 
     Threads: startRamp() and getAndStep() belong to the audio thread (or to set-up, while no audio
     runs). Any other thread asks for a ramp with requestRamp(), which the audio thread starts in its
-    next prepare().
+    next prepare(). Only requestRamp() and startRamp() write target, so the last request always wins.
 */
 class ParameterRamper
 {
@@ -59,7 +59,14 @@ public:
     std::uint64_t filledLength = 0;
     float* buffer = nullptr;
 
+    /** Test seam, null in the product: called by prepare() between reading a requested target and
+        starting the ramp toward it, so that a test can place another request exactly there. */
+    static inline void (*afterRequestRead) (ParameterRamper&) = nullptr;
+
 private:
+    /** Moves the ramp toward value over samples (0 jumps); leaves target alone. */
+    void rampTo (float value, unsigned long samples);
+
     std::atomic<std::uint64_t> requestedSamples { 0 };
 };
 
