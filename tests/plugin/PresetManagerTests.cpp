@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
+
+#include <sys/resource.h>
 
 using namespace PresetTestSupport;
 
@@ -22,6 +25,36 @@ protected:
         file.getParentDirectory().createDirectory();
         ASSERT_TRUE (file.replaceWithText (text));
     }
+};
+
+/** While it lives, no file of the process may grow beyond limit bytes: a write past it fails as on a full disk.
+    Unlike a read-only folder this also stops root. Hold it only around the call under test: it limits every file
+    the process writes, the test log included. */
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit (rlim_t limit)
+    {
+        ::getrlimit (RLIMIT_FSIZE, &saved);
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction (SIGXFSZ, &ignore, &savedAction); // the write fails with EFBIG instead of ending the process
+        const rlimit lowered{limit, saved.rlim_max};
+        ::setrlimit (RLIMIT_FSIZE, &lowered);
+    }
+
+    ~FileSizeLimit()
+    {
+        ::setrlimit (RLIMIT_FSIZE, &saved);
+        ::sigaction (SIGXFSZ, &savedAction, nullptr);
+    }
+
+    FileSizeLimit (const FileSizeLimit&) = delete;
+    FileSizeLimit& operator= (const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    struct sigaction savedAction = {};
 };
 
 const std::vector<juce::String> factoryOrder = {"DEFAULT", "ALPHA",         "PURE LOWER SINE",
@@ -303,19 +336,31 @@ TEST_F (PresetLibrary, RefusesNamesThatWouldLeaveThePresetFolderOrHideTheDefault
 
 TEST_F (PresetLibrary, AFailedWriteIsReportedAndKeepsTheOlderCopy)
 {
-    auto manager = makeManager (processor);
-    const auto legacy = home.productFolder().getChildFile ("Blocked.vlprs");
-    writePreset (legacy, presetText ({}, {{"Amount", "<real>12</real>"}}));
-    const auto original = legacy.loadFileAsString();
-    // A folder in the target's place cannot be replaced by a file.
-    const auto blocker = home.presetFolder().getChildFile ("Blocked.vlprs");
-    ASSERT_TRUE (blocker.createDirectory());
-    ASSERT_TRUE (blocker.getChildFile ("inside").replaceWithText ("x"));
+    // 0 bytes: the first write fails outright; 64 bytes: it is cut short, as on a disk that fills up mid-file.
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{64}})
+    {
+        const auto older = home.presetFolder().getChildFile ("Kept.vlprs");
+        const auto legacy = home.productFolder().getChildFile ("Kept.vlprs");
+        writePreset (older, presetText ({}, {{"Amount", "<real>12</real>"}}));
+        writePreset (legacy, presetText ({}, {{"Amount", "<real>13</real>"}}));
+        const auto olderText = older.loadFileAsString();
+        const auto legacyText = legacy.loadFileAsString();
+        auto manager = makeManager (processor);
+        processor.setValue ("Amount", 64.0f);
 
-    EXPECT_FALSE (manager->savePresetAs ("Blocked", {}));
-    EXPECT_EQ (legacy.loadFileAsString(), original);
-    EXPECT_EQ (home.presetFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 0)
-        << "no temporary file is left behind";
+        bool saved = true;
+        {
+            const FileSizeLimit full (limit);
+            saved = manager->savePresetAs ("Kept", {});
+        }
+        EXPECT_FALSE (saved) << limit;
+        EXPECT_EQ (older.loadFileAsString(), olderText) << limit;
+        EXPECT_EQ (legacy.loadFileAsString(), legacyText) << limit << ": the older location keeps its copy too";
+        EXPECT_EQ (home.presetFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 1)
+            << limit << ": no temporary file is left behind";
+        ASSERT_TRUE (manager->setPreset (findPreset (*manager, "KEPT")));
+        EXPECT_FLOAT_EQ (processor.value ("Amount"), 12.0f) << limit;
+    }
 }
 
 TEST_F (PresetLibrary, SavingFailsWhenThePresetFolderCannotBeMade)

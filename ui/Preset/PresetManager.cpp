@@ -38,6 +38,8 @@ bool writeReplacing (const juce::File& target, const juce::String& text)
             written = written && stream.getStatus().wasOk();
         }
     }
+    // The stream does not report a write cut short (a full disk, a file size limit), so the size is checked.
+    written = written && temporary.getSize() == static_cast<juce::int64> (text.getNumBytesAsUTF8());
     if (written && temporary.replaceFileIn (target))
         return true;
     temporary.deleteFile();
