@@ -448,6 +448,31 @@ TEST_F (PresetLibrary, FavouritesTextMarksOnlyPresetsNamedWithTheirDirectory)
     EXPECT_EQ (findPreset (*manager, "ALPHA")->tags, (std::vector<juce::String>{"ALL", "EXTRA"}));
 }
 
+TEST_F (PresetLibrary, AFavouriteIsMatchedByItsFolderAsWellAsItsName)
+{
+    // A user preset named like a factory preset: the favourites line decides which of the two is marked.
+    writePreset (home.presetFolder().getChildFile ("Shaky.vlprs"), presetText ({}, {}));
+    for (const juce::String directory : {"USER", "FACTORY"})
+    {
+        auto manager = makeManager (processor);
+        manager->retrieveFavoritePresets (directory + "/SHAKY\n");
+
+        std::vector<Preset*> favourites;
+        for (auto* preset : manager->presets)
+            if (preset->isFavourite)
+                favourites.push_back (preset);
+        ASSERT_EQ (favourites.size(), 1u) << directory;
+        EXPECT_EQ (favourites.front()->name, "SHAKY");
+        EXPECT_EQ (favourites.front()->directory->name, directory);
+
+        manager->selectedDirectory = manager->directories[2];
+        EXPECT_EQ (manager->filterPresets(), favourites) << directory;
+
+        manager->saveFavoritePresets();
+        EXPECT_EQ (processor.properties->retrieveFavoritePresets(), directory + "/SHAKY\n");
+    }
+}
+
 TEST_F (PresetLibrary, AnUnreadablePropertiesFileKeepsItsFavouritesAtShutDown)
 {
     const auto settings =
