@@ -1,6 +1,6 @@
 #include "LocalHttpServer.h"
 #include "ScopedEnvironment.h"
-#include "product/Processor/OnlineFetch.h"
+#include "Processors/OnlineFetch.h"
 
 #include <gtest/gtest.h>
 
