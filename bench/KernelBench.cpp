@@ -157,7 +157,7 @@ static void BM_Kernel (benchmark::State& state)
     for (std::size_t done = 0; done < static_cast<std::size_t> (rate); done += frames)
         host.block (frames);
 
-    using Clock = std::chrono::steady_clock;
+    using SteadyClock = std::chrono::steady_clock;
     const double audioSeconds = static_cast<double> (frames) / rate;
     // Block times in steps of 0.1 % of the budget (the last bin takes everything beyond), for a percentile
     // that leaves out the rare block the operating system interrupted.
@@ -168,9 +168,9 @@ static void BM_Kernel (benchmark::State& state)
     countingAllocations = true;
     for (auto _ : state)
     {
-        const auto start = Clock::now();
+        const auto start = SteadyClock::now();
         host.block (frames);
-        const double seconds = std::chrono::duration<double> (Clock::now() - start).count();
+        const double seconds = std::chrono::duration<double> (SteadyClock::now() - start).count();
         worst = std::max (worst, seconds);
         total += seconds;
         ++blocks;

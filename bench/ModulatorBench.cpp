@@ -12,6 +12,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using bench_support::blockFrames;
@@ -111,7 +112,8 @@ static void LfoFreeSine (benchmark::State& state, bool juceAnchor)
         runLfo (state, {Lfo::Free, Lfo::Sine, false, false});
         return;
     }
-    juce::dsp::Oscillator<float> oscillator ([] (float x) { return std::sin (x); });
+    const std::function<float (float)> sine = [] (float x) { return std::sin (x); };
+    juce::dsp::Oscillator<float> oscillator (sine);
     oscillator.prepare ({sampleRate, static_cast<juce::uint32> (blockFrames), 1});
     oscillator.setFrequency (3.0f, true);
     measure (state,

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -209,7 +210,8 @@ BENCHMARK (Oscillator_Sine_ours)->Name ("Oscillator_Sine/ours");
 
 static void Oscillator_Sine_juce (benchmark::State& state)
 {
-    juce::dsp::Oscillator<float> oscillator ([] (float x) { return std::sin (x); });
+    const std::function<float (float)> sine = [] (float x) { return std::sin (x); };
+    juce::dsp::Oscillator<float> oscillator (sine);
     oscillator.prepare ({sampleRate, static_cast<juce::uint32> (blockFrames), 1});
     oscillator.setFrequency (441.0f, true);
     std::vector<float> out (blockFrames, 0.0f);

@@ -1,27 +1,57 @@
 #!/usr/bin/env bash
-# Runs every test: the Release build under ctest, then the DSP tests built again with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the processor's cross-thread tests built
-# again with ThreadSanitizer; each sanitizer halts on its first report.
+# Runs every test: the Release build under ctest; then the DSP tests and the in-process tests (processors, presets,
+# host state, online fetch: all the code that reads outside input) built again with AddressSanitizer and
+# UndefinedBehaviorSanitizer; then the processor's cross-thread tests built again with ThreadSanitizer. Every build
+# here fails on a warning in our own code, the sanitizer builds keep assert() live, and each sanitizer halts on its
+# first report. Each test program runs as a few shard processes in parallel (cmake/VeltraneTests.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
 scripts/setup.sh
-scripts/build.sh
+VELTRANE_WERROR=ON scripts/build.sh
 
 jobs="$(nproc)"
-echo "== Release tests"
-(cd build && ctest --output-on-failure -j "$jobs")
 
-echo "== DSP tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_DSP_ONLY=ON -DVELTRANE_SANITIZE=ON \
+# Runs ctest in a build tree with the given arguments, then counts the tests the shards ran from their reports.
+run_tests() {
+    local tree=$1
+    shift
+    rm -rf "$tree/test-reports"
+    (cd "$tree" && ctest --output-on-failure -j "$jobs" "$@")
+    local report program count total=0
+    for program in dsp_tests plugin_tests host_tests; do
+        count=0
+        for report in "$tree/test-reports/$program"-*.xml; do
+            [[ -e $report ]] || continue
+            count=$((count + $(sed -n 's/^<testsuites tests="\([0-9]*\)".*/\1/p' "$report")))
+        done
+        ((count)) && echo "$program: $count tests passed"
+        total=$((total + count))
+    done
+    echo "$total tests passed in all"
+}
+
+echo "== Release tests"
+run_tests build
+
+echo "== DSP and in-process tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE=ON -DVELTRANE_WERROR=ON \
     -DVELTRANE_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan --parallel "$jobs"
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-(cd build-asan && ctest --output-on-failure -j "$jobs")
+cmake --build build-asan --parallel "$jobs" --target dsp_tests plugin_tests
+(
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    run_tests build-asan -L '^(dsp_tests|plugin_tests)$'
+)
 
 echo "== Cross-thread processor tests with ThreadSanitizer"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_TSAN=ON -DVELTRANE_BENCHMARKS=OFF \
-    >/dev/null
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_TSAN=ON -DVELTRANE_WERROR=ON \
+    -DVELTRANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-tsan --parallel "$jobs" --target plugin_tests
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-(cd build-tsan && ctest --output-on-failure -j "$jobs" -R '^ProcessorThreads\.')
+(
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+    export GTEST_FILTER='ProcessorThreads.*'
+    run_tests build-tsan -L '^plugin_tests$'
+)
+
+echo "== Every test passed; the test command took $((SECONDS - started)) s"

@@ -2,6 +2,7 @@
 
 #include "Engine/VeltraneDSPKernel.h"
 #include "Preset/PresetParser.h"
+#include "Processors/ProductInfo.h"
 #include "VeltraneFactoryPresets.h"
 
 namespace
@@ -22,7 +23,7 @@ juce::AudioProcessor::BusesProperties VeltraneProcessor::stereoBuses()
 }
 
 VeltraneProcessor::VeltraneProcessor()
-    : EffectProcessor (new VeltraneDSPKernel(), "trvkveltrane", makePresetLibrary(), stereoBuses()),
+    : EffectProcessor (new VeltraneDSPKernel(), ProductInfo::identifier, makePresetLibrary(), stereoBuses()),
       effectKernel (static_cast<VeltraneDSPKernel*> (kernel.get()))
 {
 }

@@ -184,8 +184,8 @@ TEST (Lfo, FreeRateSetsTheCycleCountWithinItsLimits)
         double seconds;
     };
     const Case cases[] = {
-        {1.0f, 1.0, 4.0},    {5.5f, 5.5, 2.0}, {40.0f, 40.0, 1.0},    {80.0f, 80.0, 1.0},  {100.0f, 80.0, 1.0},
-        {1.0e9f, 80.0, 1.0}, {0.5f, 0.5, 8.0}, {0.001f, 0.01, 200.0}, {0.0f, 0.01, 200.0}, {-3.0f, 0.01, 200.0},
+        {1.0f, 1.0, 4.0},    {5.5f, 5.5, 2.0}, {40.0f, 40.0, 1.0},   {80.0f, 80.0, 1.0}, {100.0f, 80.0, 1.0},
+        {1.0e9f, 80.0, 1.0}, {0.5f, 0.5, 8.0}, {0.001f, 0.01, 20.0}, {0.0f, 0.01, 20.0}, {-3.0f, 0.01, 20.0},
     };
     for (const auto& c : cases)
     {
@@ -195,7 +195,8 @@ TEST (Lfo, FreeRateSetsTheCycleCountWithinItsLimits)
         f.lfo.waveform = Lfo::SawUp;
         const auto frames = static_cast<unsigned long> (c.seconds * rate);
         const auto out = f.runMono (frames, 4096);
-        // The saw falls back once per cycle; the phase at the end counts the rest.
+        // The saw falls back once per cycle; the phase at the end counts the rest (at the slowest rate, a fifth of a
+        // cycle, read from the saw's level).
         int wraps = 0;
         for (size_t i = 1; i < out.size(); ++i)
             wraps += out[i] < out[i - 1] ? 1 : 0;

@@ -147,6 +147,12 @@ struct ModulatorSetting
     std::function<std::unique_ptr<ModulatorRun> (double sampleRate)> make;
 };
 
+/** The setting's name, so a case prints the same at every run (not the bytes of its function). */
+void PrintTo (const ModulatorSetting& setting, std::ostream* out)
+{
+    *out << setting.name;
+}
+
 std::string number (double value)
 {
     std::ostringstream text;

@@ -73,13 +73,15 @@ TEST (Sequencer, SyncedPulseSelectsTheStepUnderThePlayhead)
 TEST (Sequencer, HoldsEachStepUntilTheNextPulse)
 {
     PlainSequencer s;
-    // Pulses a step apart (6000 samples at 120 BPM, four steps per beat), offset into the step.
+    // Pulses a step apart (6000 samples at 120 BPM, four steps per beat), offset into the step; each step runs as
+    // two blocks of 3000, as a block holds at most maxBlockFrames.
     std::vector<float> all;
     for (int b = 0; b < 4; ++b)
-    {
-        auto out = s.block (6000, {3000});
-        all.insert (all.end(), out.begin(), out.end());
-    }
+        for (const auto& pulses : {std::vector<unsigned long>{}, std::vector<unsigned long>{0}})
+        {
+            auto out = s.block (3000, pulses);
+            all.insert (all.end(), out.begin(), out.end());
+        }
     for (int b = 0; b < 4; ++b)
     {
         const float before = b == 0 ? 0.0f : s.sequencer.values[static_cast<size_t> (b - 1)];

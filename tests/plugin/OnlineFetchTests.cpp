@@ -1,6 +1,6 @@
 #include "LocalHttpServer.h"
 #include "ScopedEnvironment.h"
-#include "product/Processor/OnlineFetch.h"
+#include "Processors/OnlineFetch.h"
 
 #include <gtest/gtest.h>
 
@@ -112,12 +112,15 @@ TEST (OnlineFetch, AServerThatNeverAnswersIsGivenUpWithinTheTimeouts)
 {
     LocalHttpServer server ({}, true);
     ScopedEnvironment service ("VELTRANE_SERVICE_URL", server.address().toStdString());
-    OnlineFetch fetch ("trvkveltrane");
+    // Short timeouts, so the test does not sit out the real ones (the network layer counts in whole seconds).
+    constexpr int connectionTimeoutMs = 500;
+    constexpr int totalTimeoutMs = 1000;
+    OnlineFetch fetch ("trvkveltrane", connectionTimeoutMs, totalTimeoutMs);
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ (fetch.fetchLatestVersion(), "");
     // The stream gives up after the connection timeout without data; allow a second of scheduling slack.
-    EXPECT_LT (secondsSince (start), (OnlineFetch::connectionTimeoutMs + OnlineFetch::totalTimeoutMs) / 1000.0 + 1.0);
+    EXPECT_LT (secondsSince (start), (connectionTimeoutMs + totalTimeoutMs) / 1000.0 + 1.0);
 }
 
 TEST (OnlineFetch, CancelStopsARequestInFlightAndEveryLaterOne)

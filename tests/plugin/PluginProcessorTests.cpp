@@ -62,7 +62,9 @@ TEST_F (ProcessorTest, EveryKernelParameterBecomesAHostParameterOfItsKindInListO
         EXPECT_FLOAT_EQ (p->getNormalisableRange().end, c.max) << c.id;
         EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), c.defaultValue, c.max * 0.002f) << c.id;
         if (c.textAtDefault != nullptr)
+        {
             EXPECT_EQ (p->getText (p->getDefaultValue(), 100), juce::String::fromUTF8 (c.textAtDefault)) << c.id;
+        }
     }
 }
 

@@ -12,7 +12,7 @@ const char* const usage =
     "usage: VeltraneHost [--plugin BUNDLE.vst3] [--preset NAME] [--input IN.wav] [--output OUT.wav]\n"
     "                    [--block FRAMES] [--seconds S]\n"
     "Renders IN.wav (or a sung-like test tone of S seconds, 4 by default) through the plug-in\n"
-    "(by default ~/.vst3/TORVIK Veltrane.vst3) with the factory preset NAME (by default the plug-in's\n"
+    "(by default ~/.vst3/" VELTRANE_PRODUCT_NAME ".vst3) with the factory preset NAME (by default the plug-in's\n"
     "start-up preset) to OUT.wav (by default veltrane-render.wav).\n";
 
 int fail (const juce::String& message)
@@ -28,7 +28,7 @@ int main (int argc, char* argv[])
 
     juce::File bundle = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                             .getChildFile (".vst3")
-                            .getChildFile ("TORVIK Veltrane.vst3");
+                            .getChildFile (VELTRANE_PRODUCT_NAME ".vst3");
     juce::File input;
     juce::String preset;
     juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile ("veltrane-render.wav");

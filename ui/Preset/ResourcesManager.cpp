@@ -1,5 +1,7 @@
 #include "ResourcesManager.h"
 
+#include "Processors/ProductInfo.h"
+
 namespace
 {
 juce::File walkDown (juce::File folder, const juce::StringArray& levels)
@@ -20,13 +22,13 @@ juce::File walkDown (juce::File folder, const juce::StringArray& levels)
 
 juce::File ResourcesManager::getResourcesDirectory (const juce::String& subfolder)
 {
-    return walkDown (juce::File ("/Library"), {"Audio", "Presets", "TORVIK", "TORVIK Veltrane", subfolder});
+    return walkDown (juce::File ("/Library"), {"Audio", "Presets", ProductInfo::maker, ProductInfo::name, subfolder});
 }
 
 juce::File ResourcesManager::getUserDirectory (const juce::String& subfolder)
 {
     return walkDown (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-                     {"TORVIK", "TORVIK Veltrane", subfolder});
+                     {ProductInfo::maker, ProductInfo::name, subfolder});
 }
 
 bool ResourcesManager::checkDirectory (const juce::File& folder)

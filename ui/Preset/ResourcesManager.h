@@ -8,11 +8,11 @@
 class ResourcesManager
 {
 public:
-    /** "/Library/Audio/Presets/TORVIK/TORVIK Veltrane", then subfolder unless it is empty; an empty File when a
-        level cannot be made. */
+    /** "/Library/Audio/Presets", the product's maker and name (ProductInfo), then subfolder unless it is empty; an
+        empty File when a level cannot be made. */
     static juce::File getResourcesDirectory (const juce::String& subfolder);
-    /** The user's documents, then "TORVIK/TORVIK Veltrane", then subfolder unless it is empty; an empty File when
-        a level cannot be made. */
+    /** The user's documents, the product's maker and name, then subfolder unless it is empty; an empty File when a
+        level cannot be made. */
     static juce::File getUserDirectory (const juce::String& subfolder);
     /** Whether folder is a folder, creating it when nothing is there. */
     static bool checkDirectory (const juce::File& folder);

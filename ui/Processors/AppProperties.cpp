@@ -1,8 +1,10 @@
 #include "AppProperties.h"
 
+#include "Processors/ProductInfo.h"
+
 namespace
 {
-const juce::String applicationName ("TORVIK Veltrane");
+const juce::String applicationName (ProductInfo::name);
 const juce::String displayNameKey ("displayName");
 const juce::String favouritesKey ("favouritePresets");
 
@@ -11,7 +13,7 @@ juce::PropertiesFile::Options makeOptions()
     juce::PropertiesFile::Options options;
     options.applicationName = applicationName;
     options.filenameSuffix = "settings";
-    options.folderName = "TORVIK";
+    options.folderName = ProductInfo::maker;
     options.osxLibrarySubFolder = "Application Support";
     options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
     options.commonToAllUsers = false;

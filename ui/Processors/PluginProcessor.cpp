@@ -5,6 +5,7 @@
 #include "Common/Parameters/ParameterList.h"
 #include "Common/Parameters/ParameterRamper.h"
 #include "Preset/PresetParser.h"
+#include "Processors/ProductInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,7 +142,7 @@ PluginProcessor::~PluginProcessor()
 
 const juce::String PluginProcessor::getName() const
 {
-    return "TORVIK Veltrane";
+    return ProductInfo::name;
 }
 
 bool PluginProcessor::acceptsMidi() const

@@ -3,7 +3,7 @@
 #include "Preset/PresetManager.h"
 #include "Preset/PresetManagerDelegate.h"
 #include "Processors/AppProperties.h"
-#include "product/Processor/OnlineFetch.h"
+#include "Processors/OnlineFetch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

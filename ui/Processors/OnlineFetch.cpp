@@ -18,7 +18,17 @@ bool isAsciiDigit (juce::juce_wchar c) noexcept
 }
 } // namespace
 
-OnlineFetch::OnlineFetch (juce::String productIdentifier) : product (std::move (productIdentifier)) {}
+OnlineFetch::OnlineFetch (juce::String productIdentifier)
+    : OnlineFetch (std::move (productIdentifier), connectionTimeoutMs, totalTimeoutMs)
+{
+}
+
+OnlineFetch::OnlineFetch (juce::String productIdentifier, int connectionTimeoutMilliseconds,
+                          int totalTimeoutMilliseconds)
+    : product (std::move (productIdentifier)), connectionMs (connectionTimeoutMilliseconds),
+      totalMs (totalTimeoutMilliseconds)
+{
+}
 
 juce::String OnlineFetch::fetchLatestVersion()
 {
@@ -96,7 +106,7 @@ juce::String OnlineFetch::readPage (const juce::String& page)
         return {};
 
     juce::WebInputStream stream (pageAddress (base, page, product), false);
-    stream.withConnectionTimeout (connectionTimeoutMs).withNumRedirectsToFollow (0);
+    stream.withConnectionTimeout (connectionMs).withNumRedirectsToFollow (0);
     {
         const std::lock_guard<std::mutex> lock (streamLock);
         if (cancelled)
@@ -104,7 +114,7 @@ juce::String OnlineFetch::readPage (const juce::String& page)
         activeStream = &stream;
     }
 
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (totalTimeoutMs);
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (totalMs);
     juce::MemoryBlock body;
     bool ok = stream.connect (nullptr) && stream.getStatusCode() == 200;
     char chunk[64];

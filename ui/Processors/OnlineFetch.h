@@ -21,6 +21,8 @@ public:
     static constexpr int totalTimeoutMs = 5000;
 
     explicit OnlineFetch (juce::String productIdentifier);
+    /** With other timeouts than the defaults (the tests wait out short ones). */
+    OnlineFetch (juce::String productIdentifier, int connectionTimeoutMilliseconds, int totalTimeoutMilliseconds);
 
     /** The latest version as digits.digits.digits, or empty. Blocks; allocates. */
     juce::String fetchLatestVersion();
@@ -45,6 +47,8 @@ private:
     juce::String readPage (const juce::String& page);
 
     const juce::String product;
+    const int connectionMs;
+    const int totalMs;
     std::mutex streamLock;
     juce::WebInputStream* activeStream = nullptr;
     std::atomic<bool> cancelled{false};
