@@ -49,6 +49,11 @@ function(veltrane_add_juce_library target)
     endforeach()
     target_compile_definitions(${target} PUBLIC ${ARG_DEFINITIONS})
     target_link_libraries(${target} PUBLIC ${ARG_LINK})
+    # In the sanitizer builds line tables are enough for the reports' stack traces through JUCE, and full debug
+    # information of its large sources costs compile time.
+    if(VELTRANE_SANITIZE OR VELTRANE_TSAN)
+        target_compile_options(${target} PRIVATE -g1)
+    endif()
 endfunction()
 
 veltrane_add_juce_library(veltrane_juce

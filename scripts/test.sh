@@ -18,15 +18,14 @@ run_tests() {
     shift
     rm -rf "$tree/test-reports"
     (cd "$tree" && ctest --output-on-failure -j "$jobs" "$@")
-    local report program count total=0
+    local program reports ran skipped total=0
     for program in dsp_tests plugin_tests host_tests; do
-        count=0
-        for report in "$tree/test-reports/$program"-*.xml; do
-            [[ -e $report ]] || continue
-            count=$((count + $(sed -n 's/^<testsuites tests="\([0-9]*\)".*/\1/p' "$report")))
-        done
-        ((count)) && echo "$program: $count tests passed"
-        total=$((total + count))
+        reports=("$tree/test-reports/$program"-*.xml)
+        [[ -e ${reports[0]} ]] || continue
+        ran=$(sed -n 's/^<testsuites tests="\([0-9]*\)".*/\1/p' "${reports[@]}" | awk '{ n += $1 } END { print n + 0 }')
+        skipped=$(sed -n 's/^  <testsuite .* skipped="\([0-9]*\)".*/\1/p' "${reports[@]}" | awk '{ n += $1 } END { print n + 0 }')
+        echo "$program: $((ran - skipped)) tests passed, $skipped skipped"
+        total=$((total + ran - skipped))
     done
     echo "$total tests passed in all"
 }
