@@ -117,7 +117,7 @@ inline int strongestAlphaOf (const juce::Image& image, juce::Colour colour, juce
         {
             const auto pixel = image.getPixelAt (x, y);
             // Faint edge pixels lose colour precision when unpremultiplied.
-            if (pixel.getAlpha() >= 64 && sameRgb (pixel, colour))
+            if (pixel.getAlpha() >= 64 && sameRgb (pixel, colour, pixel.getAlpha() < 128 ? 4 : 3))
                 strongest = std::max (strongest, static_cast<int> (pixel.getAlpha()));
         }
     return strongest;
