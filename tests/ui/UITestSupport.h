@@ -31,7 +31,7 @@ protected:
 class FakePeer : public juce::ComponentPeer
 {
 public:
-    explicit FakePeer (juce::Component& top) : juce::ComponentPeer (top, 0) {}
+    FakePeer (juce::Component& top, int windowStyle) : juce::ComponentPeer (top, windowStyle) {}
 
     void* getNativeHandle() const override { return nullptr; }
     void setVisible (bool) override {}
@@ -64,10 +64,14 @@ public:
     juce::StringArray getAvailableRenderingEngines() override { return {}; }
     void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
 
-    /** A press and a release at position (in the top component's coordinates) with the given button. */
+    /** A move, a press and a release at position (in the top component's coordinates) with the given button. */
     void click (juce::Point<float> position, juce::ModifierKeys::Flags button)
     {
         time += 1000; // far apart: never a double click
+        // The pointer arrives before it presses, as a real one does.
+        handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+                          juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                          time - 10);
         handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys (button),
                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
         handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
@@ -80,6 +84,35 @@ public:
 
 private:
     juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+/** A window on the desktop with a FakePeer, holding content at its top left: clicks at a position in the content's
+    coordinates reach whatever the framework finds there. */
+class TestWindow : public juce::Component
+{
+public:
+    explicit TestWindow (juce::Component& windowContent) : content (windowContent)
+    {
+        setBounds (0, 0, content.getRight(), content.getBottom());
+        addAndMakeVisible (content);
+        setVisible (true);
+        addToDesktop (0);
+    }
+    ~TestWindow() override
+    {
+        removeFromDesktop();
+        removeChildComponent (&content);
+    }
+
+    juce::ComponentPeer* createNewPeer (int windowStyle, void*) override { return new FakePeer (*this, windowStyle); }
+
+    void rightClick (juce::Point<float> position) { peer().rightClick (position + content.getPosition().toFloat()); }
+    void leftClick (juce::Point<float> position) { peer().leftClick (position + content.getPosition().toFloat()); }
+
+private:
+    FakePeer& peer() { return *static_cast<FakePeer*> (getPeer()); }
+
+    juce::Component& content;
 };
 
 /** A transparent ARGB image of size in which draw paints. */
