@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 
+#include "BinaryData.h"
 #include "ResourcesManager.h"
 
 #include <juce_events/juce_events.h>
@@ -513,14 +514,7 @@ void PresetManager::createUserPresetFromFile (const juce::File& presetFile, cons
 
 juce::Image PresetManager::drawUserImage()
 {
-    // A head over a pair of shoulders, white on transparent; the browser tints and scales it.
-    constexpr int size = 64;
-    juce::Image image (juce::Image::ARGB, size, size, true);
-    juce::Graphics g (image);
-    g.setColour (juce::Colours::white);
-    g.fillEllipse (20.0f, 6.0f, 24.0f, 24.0f);
-    g.fillEllipse (8.0f, 36.0f, 48.0f, 48.0f);
-    return image;
+    return juce::ImageFileFormat::loadFrom (BinaryData::USER_png, static_cast<size_t> (BinaryData::USER_pngSize));
 }
 
 bool PresetManager::isValidPresetName (const juce::String& presetName)

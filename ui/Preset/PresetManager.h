@@ -121,7 +121,7 @@ public:
                                      juce::ZipFile& archive);
     void retrievePresetFromFile (const juce::File& presetFile, PresetDirectory* presetDirectory);
     void createUserPresetFromFile (const juce::File& presetFile, const juce::String& presetName);
-    /** The USER directory's picture. */
+    /** The USER directory's picture: the embedded user icon. */
     juce::Image drawUserImage();
 
     /** Whether a typed name may become a preset file: not blank, at most 64 characters, no path separator or
