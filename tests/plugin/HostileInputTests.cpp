@@ -526,12 +526,20 @@ TEST_F (HostilePresetFolder, TypedNamesThatDoNotSurviveEverySystemOrHideTheirTex
     }
     EXPECT_EQ (home.listTree(), before);
 
+    // A leading "~" once made the framework's path code read the name as a home folder, and the file went to the
+    // host's working folder.
     for (const char* accepted :
-         {"CONSOLE", "Communication 1", "COM10", "a.b", "con tact", "Caf\xc3\xa9 \xe2\x80\x94 2"})
+         {"CONSOLE", "Communication 1", "COM10", "a.b", "con tact", "Caf\xc3\xa9 \xe2\x80\x94 2", "~", "~root"})
     {
-        EXPECT_TRUE (PresetManager::isValidPresetName (juce::String::fromUTF8 (accepted))) << accepted;
-        EXPECT_TRUE (manager->savePresetAs (juce::String::fromUTF8 (accepted), {})) << accepted;
+        const auto name = juce::String::fromUTF8 (accepted);
+        EXPECT_TRUE (PresetManager::isValidPresetName (name)) << accepted;
+        EXPECT_TRUE (manager->savePresetAs (name, {})) << accepted;
+        EXPECT_TRUE (FileIO::isRegularFile (
+            FileIO::childPath (home.presetFolder().getFullPathName().toStdString(), std::string (accepted) + ".vlprs")))
+            << accepted;
+        EXPECT_NE (PresetTestSupport::findPreset (*manager, name.toUpperCase()), nullptr) << accepted;
     }
+    EXPECT_FALSE (FileIO::isRegularFile ("~.vlprs")) << "nothing lands in the working folder";
 }
 
 TEST (HostileAnswers, AnswersThatAreNotPlainAsciiOrHideAnotherHostAreRefused)

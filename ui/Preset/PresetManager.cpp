@@ -30,6 +30,13 @@ bool contains (const std::vector<juce::String>& list, const juce::String& item)
     return std::find (list.begin(), list.end(), item) != list.end();
 }
 
+/** The file called name in folder. Never getChildFile for a name from outside: it reads a name starting with "~"
+    as a home folder, and such a name then lands wherever the host's working folder is. */
+juce::File childFile (const juce::File& folder, const juce::String& name)
+{
+    return juce::File (folder.getFullPathName() + "/" + name);
+}
+
 /** A preset file found in a folder. */
 struct ListedFile
 {
@@ -66,7 +73,7 @@ std::vector<ListedFile> listPresetFiles (const juce::File& folder, const std::st
         listed.path = FileIO::childPath (folderPath, name);
         listed.stem = Utf8Text::toDisplayName (std::string_view (name).substr (0, name.size() - suffix.size()));
         listed.exact = exactName.has_value();
-        listed.file = folder.getChildFile (exactName ? *exactName : listed.stem + suffix);
+        listed.file = childFile (folder, exactName ? *exactName : listed.stem + suffix);
         files.push_back (std::move (listed));
     }
     return files;
@@ -323,7 +330,7 @@ juce::File PresetManager::createPresetFile (const juce::String& presetName)
     for (const auto& existing : listPresetFiles (folder, fileExtension))
         if (existing.exact && existing.stem.equalsIgnoreCase (presetName))
             return existing.file;
-    return folder.getChildFile (presetName + "." + juce::String (fileExtension));
+    return childFile (folder, presetName + "." + juce::String (fileExtension));
 }
 
 void PresetManager::removeFileFromLegacyLocationIfNeeded (const juce::String& presetName)
@@ -542,7 +549,7 @@ void PresetManager::retrieveFactoryPresetsFromResourcesDir()
         if (entry.kind != FileIO::Kind::directory)
             continue;
         const auto exactName = Utf8Text::toString (entry.name);
-        const auto folder = root.getChildFile (exactName ? *exactName : Utf8Text::toDisplayName (entry.name));
+        const auto folder = childFile (root, exactName ? *exactName : Utf8Text::toDisplayName (entry.name));
         const auto folderPath = FileIO::childPath (rootPath, entry.name);
         auto* directory = new PresetDirectory (folder);
         directory->name = Utf8Text::toDisplayName (entry.name).toUpperCase();
