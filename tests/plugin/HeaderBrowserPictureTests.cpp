@@ -54,7 +54,13 @@ TEST_P (Pictures, HeaderAndBrowserWithTheirDialogsAreTidyAtEveryWindowScale)
     expectTidy (header, "header");
     expectTidy (header.presetBar, "preset bar");
     header.nameButton.setVisible (true);
-    saveScreenshot (render (header), "header" + suffix());
+    saveScreenshot (render (header.getWidth(), header.getHeight(),
+                            [&header] (juce::Graphics& g)
+                            {
+                                g.fillAll (Torvik::background);
+                                header.paintEntireComponent (g, false);
+                            }),
+                    "header" + suffix());
 
     header.overlaysManager->show (OverlaysManager::PresetBrowser);
     auto& browser = editor.browser();
@@ -77,6 +83,6 @@ TEST_P (Pictures, HeaderAndBrowserWithTheirDialogsAreTidyAtEveryWindowScale)
 }
 
 INSTANTIATE_TEST_SUITE_P (WindowScales, Pictures, ::testing::Values (0.8f, 1.0f, 1.5f),
-                          [] (const ::testing::TestParamInfo<float>& info)
-                          { return "Scale" + std::to_string (static_cast<int> (info.param * 10.0f + 0.5f)); });
+                          [] (const ::testing::TestParamInfo<float>& param)
+                          { return "Scale" + std::to_string (static_cast<int> (param.param * 10.0f + 0.5f)); });
 } // namespace

@@ -60,6 +60,9 @@ public:
 
     ~EditorStandIn() override { removeAllChildren(); }
 
+    /** The window's background, which the header lets show through. */
+    void paint (juce::Graphics& g) override { g.fillAll (Torvik::background); }
+
     void resized() override
     {
         const int headerHeight = static_cast<int> (CommonLookAndFeel::getHeaderHeight());
