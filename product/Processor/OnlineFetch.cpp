@@ -1,6 +1,7 @@
 #include "OnlineFetch.h"
 
 #include "Input/OnlineText.h"
+#include "Input/Utf8Text.h"
 
 #include <cstdlib>
 
@@ -40,7 +41,7 @@ void OnlineFetch::cancel()
 juce::String OnlineFetch::serviceAddress()
 {
     if (const char* fromEnvironment = std::getenv ("VELTRANE_SERVICE_URL"))
-        return juce::String::fromUTF8 (fromEnvironment);
+        return Utf8Text::toString (fromEnvironment).value_or (juce::String());
     return VELTRANE_SERVICE_URL;
 }
 
