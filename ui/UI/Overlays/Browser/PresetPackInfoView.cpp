@@ -27,8 +27,9 @@ PresetPackInfoView::PresetPackInfoView()
     // Pack addresses come from preset files: the opener takes only a plain https address and never a shell.
     webLinkButton.onClick = [this]
     {
-        if (linkOpener)
-            linkOpener (linkUrl.toString (true));
+        const auto address = linkUrl.toString (true);
+        if (linkOpener && WebLink::isSafeAddress (address))
+            linkOpener (address);
     };
 
     addAndMakeVisible (nameLabel);

@@ -22,7 +22,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** Opens the pack's page; replaced by tests. */
+    /** Opens the pack's page; replaced by tests. Only addresses that pass WebLink::isSafeAddress reach it. */
     WebLink::Opener linkOpener = WebLink::openInBrowser;
 
     juce::ImageComponent packImage;
