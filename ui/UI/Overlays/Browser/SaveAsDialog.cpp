@@ -85,7 +85,8 @@ void SaveAsDialog::resized()
     set (titleLabel, 0.25f * W, 0.3f * H + pad / 2.0f, dw, r - pad);
     set (nameEditor, dx, dy + r + pad / 2.0f, dw, r - pad);
     nameEditor.applyFontToAllText (Torvik::getFontLight().withHeight (0.75f * r));
-    set (categoriesSelector, dx, dy + 2.0f * r + 1.5f * pad, dw, r - 3.0f * pad);
+    // The tags take most of the drawn box and a full row: at the smallest window their texts stay legible.
+    set (categoriesSelector, dx - 0.05f * dw, dy + 2.0f * r + pad / 2.0f, 1.1f * dw, r - pad);
     set (saveButton, dx, dy + 3.0f * r + pad / 2.0f, dw / 2.0f - pad / 2.0f, r - pad);
     set (cancelButton, dx + dw / 2.0f + pad / 2.0f, dy + 3.0f * r + pad / 2.0f, dw / 2.0f - pad / 2.0f, r - pad);
 }
