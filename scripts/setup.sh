@@ -11,8 +11,12 @@ packages=(
     libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev libcurl4-openssl-dev
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libasound2-dev
+    # the parser for every XML document from outside (presets, host state)
+    libexpat1-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev libfftw3-dev
+    # the fuzz targets: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for readable reports
+    clang libclang-rt-dev llvm
 )
 
 missing=()

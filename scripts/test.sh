@@ -3,7 +3,8 @@
 # host state, online fetch: all the code that reads outside input) built again with AddressSanitizer and
 # UndefinedBehaviorSanitizer; then the processor's cross-thread tests built again with ThreadSanitizer. Every build
 # here fails on a warning in our own code, the sanitizer builds keep assert() live, and each sanitizer halts on its
-# first report. Each test program runs as a few shard processes in parallel (cmake/VeltraneTests.cmake).
+# first report; last, every fuzz target runs for a short while (VELTRANE_FUZZ_SECONDS, 60 by default, the
+# targets side by side). Each test program runs as a few shard processes in parallel (cmake/VeltraneTests.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -19,7 +20,7 @@ run_tests() {
     rm -rf "$tree/test-reports"
     (cd "$tree" && ctest --output-on-failure -j "$jobs" "$@")
     local program reports ran skipped total=0
-    for program in dsp_tests plugin_tests host_tests; do
+    for program in dsp_tests plugin_tests ui_tests host_tests; do
         reports=("$tree/test-reports/$program"-*.xml)
         [[ -e ${reports[0]} ]] || continue
         ran=$(sed -n 's/^<testsuites tests="\([0-9]*\)".*/\1/p' "${reports[@]}" | awk '{ n += $1 } END { print n + 0 }')
@@ -52,5 +53,11 @@ cmake --build build-tsan --parallel "$jobs" --target plugin_tests
     export GTEST_FILTER='ProcessorThreads.*'
     run_tests build-tsan -L '^plugin_tests$'
 )
+
+echo "== Fuzz targets, ${VELTRANE_FUZZ_SECONDS:-60} s each, side by side"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_FUZZ=ON \
+    -DVELTRANE_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz --parallel "$jobs" --target fuzz_targets
+scripts/fuzz.sh build-fuzz "${VELTRANE_FUZZ_SECONDS:-60}"
 
 echo "== Every test passed; the test command took $((SECONDS - started)) s"

@@ -25,8 +25,9 @@ TEST (OnlineFetch, AVersionIsAcceptedOnlyAsThreeGroupsOfDigits)
     for (const auto& c : {Case{"1.3.0", true}, Case{"10.0.123", true}, Case{"999999999.0.0", true}, Case{"1.3", false},
                           Case{"1.3.0.1", false}, Case{"v1.3.0", false}, Case{"1..0", false}, Case{"1.3.", false},
                           Case{".1.3", false}, Case{"1.3.0 ", false}, Case{"-1.3.0", false}, Case{"1.3.0;open", false},
-                          Case{"1234567890.0.0", false}, Case{"", false}, Case{"\xd9\xa1.3.0", false}})
-        EXPECT_EQ (OnlineFetch::isVersionText (juce::String::fromUTF8 (c.text)), c.accepted) << c.text;
+                          Case{"1234567890.0.0", false}, Case{"", false}, Case{"\xd9\xa1.3.0", false},
+                          Case{"\xc3", false}, Case{"1.3.0\xc3", false}, Case{"1.3.\xb0", false}})
+        EXPECT_EQ (OnlineFetch::isVersionText (c.text), c.accepted) << c.text;
 }
 
 TEST (OnlineFetch, AHelpLinkIsAcceptedOnlyAsAnHttpsAddress)
@@ -36,17 +37,46 @@ TEST (OnlineFetch, AHelpLinkIsAcceptedOnlyAsAnHttpsAddress)
         const char* text;
         bool accepted;
     };
-    for (const auto& c :
-         {Case{"https://torvik.example/help/veltrane", true}, Case{"https://torvik.example/help?topic=a&b=c#x", true},
-          Case{"https://torvik.example", true}, Case{"http://torvik.example/help", false},
-          Case{"HTTPS://torvik.example", false}, Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-          Case{"/usr/bin/xterm", false}, Case{"https://", false}, Case{"https:///path", false},
-          Case{"https://torvik.example/a b", false}, Case{"https://torvik.example/\"x\"", false},
-          Case{"https://torvik.example/\nhttps://other", false}, Case{"https://user@evil.example", false},
-          Case{"https://t\xc3\xa9st.example", false}})
-        EXPECT_EQ (OnlineFetch::isHelpLink (juce::String::fromUTF8 (c.text)), c.accepted) << c.text;
+    for (const auto& c : {Case{"https://torvik.example/help/veltrane", true},
+                          Case{"https://torvik.example/help?topic=a&b=c#x", true},
+                          Case{"https://torvik.example", true},
+                          Case{"http://torvik.example/help", false},
+                          Case{"HTTPS://torvik.example", false},
+                          Case{"file:///etc/passwd", false},
+                          Case{"javascript:alert(1)", false},
+                          Case{"/usr/bin/xterm", false},
+                          Case{"https://", false},
+                          Case{"https:///path", false},
+                          Case{"https://torvik.example/a b", false},
+                          Case{"https://torvik.example/\"x\"", false},
+                          Case{"https://torvik.example/\nhttps://other", false},
+                          Case{"https://user@evil.example", false},
+                          Case{"https://t\xc3\xa9st.example", false},
+                          Case{"https://#", false},
+                          Case{"https://?x", false},
+                          Case{"https://a.example\xaf@b.example/", false},
+                          Case{"https://a.example/\xaf", false},
+                          Case{"https://a.example:443/", false},
+                          Case{"https://-a.example", false},
+                          Case{"https://a-.example", false},
+                          Case{"https://a..example", false},
+                          Case{"https://.a.example", false},
+                          Case{"https://a.example./", false},
+                          Case{"https://a_b.example", false},
+                          Case{"https://a.example/$(reboot)", false},
+                          Case{"https://a.example/`reboot`", false},
+                          Case{"https://a.example/x\\y", false},
+                          Case{"https://a.example/'x'", false},
+                          Case{"https://a.example/%zz", false},
+                          Case{"https://a.example/%4", false},
+                          Case{"https://a.example/%41-b_c.d~e/f(1)*!;,:@", true},
+                          Case{"https://a.example#top", true},
+                          Case{"https://a.example?x=1", true},
+                          Case{"https://EXAMPLE-1.example/", true}})
+        EXPECT_EQ (OnlineFetch::isHelpLink (c.text), c.accepted) << c.text;
 
-    EXPECT_FALSE (OnlineFetch::isHelpLink ("https://torvik.example/" + juce::String::repeatedString ("a", 300)));
+    EXPECT_FALSE (OnlineFetch::isHelpLink ("https://torvik.example/" + std::string (300, 'a')));
+    EXPECT_FALSE (OnlineFetch::isHelpLink ("https://" + std::string (254, 'a')));
 }
 
 TEST (OnlineFetch, BothRequestsCarryTheProductIdentifierAndKeepWellFormedAnswers)

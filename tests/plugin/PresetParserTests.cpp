@@ -199,7 +199,7 @@ TEST_F (PresetFile, ParsesNestingUpToTheLimitAndRefusesDeeper)
     { return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth); };
     EXPECT_NE (PresetParser::parseText (nested (PresetParser::maxNesting)), nullptr);
     EXPECT_EQ (PresetParser::parseText (nested (PresetParser::maxNesting + 1)), nullptr);
-    EXPECT_NE (PresetParser::parseText ("<a><!-- <b><c> --><![CDATA[<d><e>]]><f x=\"<g>\"/></a>"), nullptr);
+    EXPECT_NE (PresetParser::parseText ("<a><!-- <b><c> --><![CDATA[<d><e>]]><f x=\"&lt;g>\"/></a>"), nullptr);
 }
 
 TEST_F (PresetFile, WritesCraftedStatesWithinTheParameterRanges)

@@ -22,6 +22,7 @@ Preset::Preset (const juce::File& presetFile, const juce::String& presetName, Pr
 {
     presetType = folderFileType;
     file = presetFile;
+    nativePath = presetFile.getFullPathName().toStdString();
 }
 
 Preset::Preset (int index, const juce::String& presetName, PresetDirectory* presetDirectory,
@@ -85,8 +86,14 @@ void Preset::setIsFavorite (bool favourite)
 
 void Preset::checkCategories (const PresetParser& parser)
 {
-    if (presetType == archiveType)
-        return;
-    const auto document = PresetParser::parseFile (file);
-    categories = parser.categoriesFromPreset (document.get());
+    if (presetType != archiveType)
+        categories = readCategories (parser);
+}
+
+std::vector<juce::String> Preset::readCategories (const PresetParser& parser) const
+{
+    if (nativePath.empty())
+        return {};
+    const auto document = PresetParser::parseFileAt (nativePath);
+    return parser.categoriesFromPreset (document.get());
 }

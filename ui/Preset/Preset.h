@@ -4,6 +4,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <string>
 #include <vector>
 
 class PresetDirectory;
@@ -53,8 +54,11 @@ public:
     bool isDefault() const noexcept { return presetType == defaultType; }
 
     /** Re-reads the categories from the preset's file (empty when it cannot be read); archive presets keep
-        theirs. File I/O: never on the audio thread. */
+        theirs. File I/O: never on the audio thread, and never under the library's list lock. */
     void checkCategories (const PresetParser& parser);
+    /** The categories in the preset's file (empty when it cannot be read). Reads only fields that stay as they
+        are after construction, so it needs no lock. File I/O: never on the audio thread. */
+    std::vector<juce::String> readCategories (const PresetParser& parser) const;
 
     int presetType = defaultType;
     /** Not owned. */
@@ -65,4 +69,7 @@ public:
     /** Lower case. */
     std::vector<juce::String> categories;
     int archiveIndex = -1;
+    /** The file's path as the file system spells it, which need not be valid UTF-8 (`file` then holds a name
+        with replacement characters); empty without a file. The file is read and deleted through this path. */
+    std::string nativePath;
 };

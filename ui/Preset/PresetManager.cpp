@@ -3,10 +3,17 @@
 #include "BinaryData.h"
 #include "ResourcesManager.h"
 
+#include "Input/FileIO.h"
+#include "Input/Utf8Text.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <iostream>
+#include <set>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -24,27 +31,81 @@ bool contains (const std::vector<juce::String>& list, const juce::String& item)
     return std::find (list.begin(), list.end(), item) != list.end();
 }
 
-/** Replaces target by text, written completely to a temporary file in the same folder first. */
-bool writeReplacing (const juce::File& target, const juce::String& text)
+/** The file called name in folder. Never getChildFile for a name from outside: it reads a name starting with "~"
+    as a home folder, and such a name then lands wherever the host's working folder is. */
+juce::File childFile (const juce::File& folder, const juce::String& name)
 {
-    // The temporary name does not end in the preset extension, so an interrupted save lists nothing.
-    const auto temporary = target.getParentDirectory().getNonexistentChildFile (".saving", ".tmp", false);
-    bool written = false;
+    return juce::File (folder.getFullPathName() + "/" + name);
+}
+
+/** A preset file found in a folder. */
+struct ListedFile
+{
+    /** The path as the file system spells it. */
+    std::string path;
+    /** The file; its name holds replacement characters where the real name is not valid UTF-8. */
+    juce::File file;
+    /** The name without extension, as shown (see Utf8Text::toDisplayName). */
+    juce::String stem;
+    /** Whether file names the real file (the name is valid UTF-8). */
+    bool exact = true;
+};
+
+/** The regular files "*.<extension>" directly in folder, in byte order of their names. Only looks: nothing is
+    opened. */
+std::vector<ListedFile> listPresetFiles (const juce::File& folder, const std::string& extension)
+{
+    std::vector<ListedFile> files;
+    if (folder == juce::File() || extension.empty())
+        return files;
+    const auto folderPath = folder.getFullPathName().toStdString();
+    const auto suffix = "." + extension;
+    auto entries = FileIO::listFolder (folderPath);
+    std::sort (entries.begin(), entries.end(),
+               [] (const FileIO::Entry& a, const FileIO::Entry& b) { return a.name < b.name; });
+    for (const auto& entry : entries)
     {
-        juce::FileOutputStream stream (temporary);
-        if (stream.openedOk())
-        {
-            written = stream.writeText (text, false, false, nullptr);
-            stream.flush();
-            written = written && stream.getStatus().wasOk();
-        }
+        const auto& name = entry.name;
+        if (entry.kind != FileIO::Kind::regular || name.size() <= suffix.size() ||
+            name.compare (name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const auto exactName = Utf8Text::toString (name);
+        ListedFile listed;
+        listed.path = FileIO::childPath (folderPath, name);
+        listed.stem = Utf8Text::toDisplayName (std::string_view (name).substr (0, name.size() - suffix.size()));
+        listed.exact = exactName.has_value();
+        listed.file = childFile (folder, exactName ? *exactName : listed.stem + suffix);
+        files.push_back (std::move (listed));
     }
-    // The stream does not report a write cut short (a full disk, a file size limit), so the size is checked.
-    written = written && temporary.getSize() == static_cast<juce::int64> (text.getNumBytesAsUTF8());
-    if (written && temporary.replaceFileIn (target))
-        return true;
-    temporary.deleteFile();
-    return false;
+    return files;
+}
+
+/** Categories as the preset writer stores them: lower case, empty ones left out. */
+std::vector<juce::String> storedCategories (const std::vector<juce::String>& categories)
+{
+    std::vector<juce::String> result;
+    for (const auto& category : categories)
+        if (category.isNotEmpty())
+            result.push_back (category.toLowerCase());
+    return result;
+}
+
+/** Detaches presets from their directories in one pass per directory (each preset's destructor would search its
+    directory's list, which is slow for thousands of presets), then deletes them. */
+void deletePresets (const std::vector<Preset*>& doomed, const std::vector<PresetDirectory*>& directories)
+{
+    const std::unordered_set<Preset*> set (doomed.begin(), doomed.end());
+    for (auto* directory : directories)
+    {
+        auto& list = directory->presets;
+        list.erase (std::remove_if (list.begin(), list.end(), [&set] (Preset* p) { return set.count (p) != 0; }),
+                    list.end());
+    }
+    for (auto* preset : doomed)
+    {
+        preset->directory = nullptr;
+        delete preset;
+    }
 }
 } // namespace
 
@@ -79,9 +140,7 @@ PresetManager::~PresetManager()
     backgroundTasks.clear();
 
     const juce::ScopedLock lock (listLock);
-    // Presets first: each one leaves its directory's list as it goes.
-    for (auto* preset : presets)
-        delete preset;
+    deletePresets (presets, directories);
     presets.clear();
     for (auto* directory : directories)
         delete directory;
@@ -97,19 +156,22 @@ void PresetManager::init (PresetManagerDelegate* presetDelegate, DSPKernel* kern
     defaultState = state.createCopy();
     initKernel (kernel);
 
+    // Saves interrupted in an earlier run left their temporary files behind.
+    const auto userFolder = ResourcesManager::getUserDirectory ("Presets");
+    if (userFolder.isDirectory())
+        FileIO::removeStaleFiles (userFolder.getFullPathName().toStdString(), FileIO::isSavingTemporary,
+                                  FileIO::staleAge);
+
+    if (factorySource == folderSource)
+        retrieveFactoryPresetsFromResourcesDir();
+    else if (factorySource == archiveSource && factoryData.data != nullptr && factoryData.size > 0)
     {
-        const juce::ScopedLock lock (listLock);
-        if (factorySource == folderSource)
-            retrieveFactoryPresetsFromResourcesDir();
-        else if (factorySource == archiveSource && factoryData.data != nullptr && factoryData.size > 0)
-        {
-            archiveStream = std::make_unique<juce::MemoryInputStream> (factoryData.data,
-                                                                       static_cast<size_t> (factoryData.size), false);
-            factoryArchive = std::make_unique<juce::ZipFile> (*archiveStream);
-            retrieveFactoryPresetsFromBinData();
-        }
-        sortPresetsAfterRetrieving();
+        archiveStream =
+            std::make_unique<juce::MemoryInputStream> (factoryData.data, static_cast<size_t> (factoryData.size), false);
+        factoryArchive = std::make_unique<juce::ZipFile> (*archiveStream);
+        retrieveFactoryPresetsFromBinData();
     }
+    sortPresetsAfterRetrieving();
     retrieveUserPresets();
     retrieveExtraFactoryResources();
     retrieveExtraUserResources();
@@ -121,7 +183,13 @@ void PresetManager::init (PresetManagerDelegate* presetDelegate, DSPKernel* kern
     if (! initialPresetName.empty())
         setPreset (juce::String (initialPresetName), true);
 
-    startCategoryScan();
+    std::vector<Preset*> snapshot;
+    {
+        const juce::ScopedLock lock (listLock);
+        snapshot = presets;
+    }
+    startCategoryScan (std::move (snapshot));
+    categoryScanStarted = true;
 }
 
 bool PresetManager::setPreset (const juce::String& presetName, bool load)
@@ -163,7 +231,7 @@ bool PresetManager::setPreset (Preset* preset)
     {
     case Preset::userType:
     case Preset::folderFileType:
-        document = PresetParser::parseFile (preset->file);
+        document = PresetParser::parseFileAt (preset->nativePath);
         break;
     case Preset::archiveType:
         if (factoryArchive != nullptr && preset->archiveIndex >= 0 &&
@@ -240,11 +308,14 @@ bool PresetManager::savePresetAs (const juce::String& presetName, const std::vec
 
     const auto plist =
         parser->presetFromValueTree (delegate->getCurrentTreeState(), *delegate->getParameters(), categories);
-    if (! writeReplacing (target, PresetParser::toFileText (*plist)))
+    const auto text = PresetParser::toFileText (*plist);
+    const auto targetPath = target.getFullPathName().toStdString();
+    if (! FileIO::writeReplacing (targetPath, {text.toRawUTF8(), text.getNumBytesAsUTF8()}))
         return false;
 
     removeFileFromLegacyLocationIfNeeded (presetName);
-    retrieveUserPresets();
+    // The saved preset's categories are known: nothing needs to read the file again.
+    refreshUserPresets (targetPath, storedCategories (categories));
     return true;
 }
 
@@ -257,10 +328,10 @@ juce::File PresetManager::createPresetFile (const juce::String& presetName)
         return {};
 
     // Names are shown upper-cased, so a name that differs only in case is the same preset: keep its file.
-    for (const auto& existing : folder.findChildFiles (juce::File::findFiles, false, wildcard()))
-        if (existing.getFileNameWithoutExtension().equalsIgnoreCase (presetName))
-            return existing;
-    return folder.getChildFile (presetName + "." + juce::String (fileExtension));
+    for (const auto& existing : listPresetFiles (folder, fileExtension))
+        if (existing.exact && existing.stem.equalsIgnoreCase (presetName))
+            return existing.file;
+    return childFile (folder, presetName + "." + juce::String (fileExtension));
 }
 
 void PresetManager::removeFileFromLegacyLocationIfNeeded (const juce::String& presetName)
@@ -268,24 +339,24 @@ void PresetManager::removeFileFromLegacyLocationIfNeeded (const juce::String& pr
     const auto folder = ResourcesManager::getUserDirectory ({});
     if (! folder.isDirectory())
         return;
-    for (const auto& legacy : folder.findChildFiles (juce::File::findFiles, false, wildcard()))
-        if (legacy.getFileNameWithoutExtension().equalsIgnoreCase (presetName))
-            legacy.deleteFile();
+    for (const auto& legacy : listPresetFiles (folder, fileExtension))
+        if (legacy.stem.equalsIgnoreCase (presetName))
+            ::unlink (legacy.path.c_str());
 }
 
 bool PresetManager::deletePreset (Preset* preset)
 {
-    juce::File presetFile;
+    std::string presetPath;
     juce::String presetName;
     {
         const juce::ScopedLock lock (listLock);
         if (preset == nullptr || std::find (presets.begin(), presets.end(), preset) == presets.end() ||
             ! preset->isUser())
             return false;
-        presetFile = preset->file;
+        presetPath = preset->nativePath;
         presetName = preset->name;
     }
-    if (! presetFile.existsAsFile() || ! presetFile.deleteFile())
+    if (presetPath.empty() || ! FileIO::isRegularFile (presetPath) || ::unlink (presetPath.c_str()) != 0)
         return false;
 
     removeFileFromLegacyLocationIfNeeded (presetName);
@@ -312,7 +383,8 @@ void PresetManager::saveFavoritePresets()
 
 void PresetManager::retrieveFavoritePresets (const juce::String& favourites)
 {
-    std::vector<FavoritePresetData> lines;
+    // A set of (directory, preset) pairs: the text comes from a file and may hold any number of lines.
+    std::set<std::pair<juce::String, juce::String>> lines;
     juce::StringArray texts;
     texts.addTokens (favourites, "\n", "\"");
     for (const auto& text : texts)
@@ -320,7 +392,10 @@ void PresetManager::retrieveFavoritePresets (const juce::String& favourites)
         juce::StringArray parts;
         parts.addTokens (text, "/", "\"");
         if (parts.size() == 2)
-            lines.push_back ({parts[0], parts[1]});
+        {
+            const FavoritePresetData line{parts[0], parts[1]};
+            lines.emplace (line.directoryName, line.presetName);
+        }
     }
 
     const juce::ScopedLock lock (listLock);
@@ -328,12 +403,8 @@ void PresetManager::retrieveFavoritePresets (const juce::String& favourites)
     {
         preset->setIsFavorite (false);
         const auto directoryName = preset->directory != nullptr ? preset->directory->name : juce::String();
-        for (const auto& line : lines)
-            if (line.presetName == preset->name && line.directoryName == directoryName)
-            {
-                preset->setIsFavorite (true);
-                break;
-            }
+        if (lines.count ({directoryName, preset->name}) != 0)
+            preset->setIsFavorite (true);
     }
 }
 
@@ -349,56 +420,75 @@ void PresetManager::setExtraStateInformation (const juce::XmlElement& state)
 
 void PresetManager::retrieveUserPresets()
 {
+    refreshUserPresets ({}, {});
+}
+
+void PresetManager::refreshUserPresets (const std::string& savedPath, const std::vector<juce::String>& savedCategories)
+{
+    // The folders are listed before the lock is taken: the category scan must never wait for file I/O.
+    const auto folder = ResourcesManager::getUserDirectory ("Presets");
+    const bool folderExists = folder.isDirectory();
+    std::vector<ListedFile> files;
+    if (folderExists)
+    {
+        files = listPresetFiles (folder, fileExtension);
+        std::unordered_set<juce::String> listed;
+        for (const auto& file : files)
+            listed.insert (file.stem.toUpperCase());
+        for (auto& legacy : listPresetFiles (ResourcesManager::getUserDirectory ({}), fileExtension))
+            if (listed.count (legacy.stem.toUpperCase()) == 0)
+                files.push_back (std::move (legacy));
+    }
+
+    std::vector<Preset*> unread;
     {
         const juce::ScopedLock lock (listLock);
-        for (auto it = presets.begin(); it != presets.end();)
+        // Every user preset is made again from the folders; the categories already read are kept by path.
+        std::unordered_map<std::string, std::vector<juce::String>> knownCategories;
+        std::vector<Preset*> doomed;
+        std::vector<Preset*> kept;
+        for (auto* preset : presets)
         {
-            auto* preset = *it;
             if (! preset->isUser())
             {
-                ++it;
+                kept.push_back (preset);
                 continue;
             }
+            knownCategories[preset->nativePath] = preset->categories;
             if (currentPreset == preset)
                 currentPreset = nullptr;
             if (requestedPreset == preset)
                 requestedPreset = nullptr;
-            delete preset;
-            it = presets.erase (it);
+            doomed.push_back (preset);
         }
-    }
+        deletePresets (doomed, directories);
+        presets = std::move (kept);
+        if (! folderExists)
+            return;
 
-    const auto folder = ResourcesManager::getUserDirectory ("Presets");
-    if (! folder.isDirectory())
-        return;
-
-    const auto sortedFiles = [this] (const juce::File& directory)
-    {
-        auto files = directory.findChildFiles (juce::File::findFiles, false, wildcard());
-        files.sort();
-        return files;
-    };
-
-    juce::StringArray listed;
-    for (const auto& presetFile : sortedFiles (folder))
-    {
-        const auto presetName = presetFile.getFileNameWithoutExtension().toUpperCase();
-        listed.add (presetName);
-        createUserPresetFromFile (presetFile, presetName);
-    }
-    for (const auto& presetFile : sortedFiles (ResourcesManager::getUserDirectory ({})))
-    {
-        const auto presetName = presetFile.getFileNameWithoutExtension().toUpperCase();
-        if (! listed.contains (presetName))
-            createUserPresetFromFile (presetFile, presetName);
-    }
-
-    {
-        const juce::ScopedLock lock (listLock);
+        for (const auto& file : files)
+        {
+            std::vector<juce::String> categories;
+            bool known = true;
+            if (file.path == savedPath)
+                categories = savedCategories;
+            else if (const auto found = knownCategories.find (file.path); found != knownCategories.end())
+                categories = found->second;
+            else
+                known = false;
+            auto* preset = Preset::MakeUserPreset (file.file, file.stem.toUpperCase(), userDirectory, categories);
+            preset->nativePath = file.path;
+            presets.push_back (preset);
+            if (! known)
+                unread.push_back (preset);
+        }
         std::stable_sort (presets.begin(), presets.end(), Preset::comparePresets);
     }
     if (delegate != nullptr)
         delegate->retrieveFavoritePresets();
+    // At start-up the scan of every preset reads them; later, only the files that appeared meanwhile are read.
+    if (categoryScanStarted && ! unread.empty())
+        startCategoryScan (std::move (unread));
 }
 
 void PresetManager::retrieveFactoryPresetsFromBinData()
@@ -453,26 +543,34 @@ void PresetManager::retrieveFactoryPresetsFromResourcesDir()
     const auto root = ResourcesManager::getResourcesDirectory ("Presets");
     if (! root.isDirectory())
         return;
+    const auto rootPath = root.getFullPathName().toStdString();
 
-    for (const auto& folder : root.findChildFiles (juce::File::findDirectories, false))
+    for (const auto& entry : FileIO::listFolder (rootPath))
     {
+        if (entry.kind != FileIO::Kind::directory)
+            continue;
+        const auto exactName = Utf8Text::toString (entry.name);
+        const auto folder = childFile (root, exactName ? *exactName : Utf8Text::toDisplayName (entry.name));
+        const auto folderPath = FileIO::childPath (rootPath, entry.name);
         auto* directory = new PresetDirectory (folder);
-        {
-            const juce::ScopedLock lock (listLock);
-            directories.push_back (directory);
-        }
-        for (const auto& presetFile : folder.findChildFiles (juce::File::findFiles, false, wildcard()))
-            retrievePresetFromFile (presetFile, directory);
+        directory->name = Utf8Text::toDisplayName (entry.name).toUpperCase();
 
-        const auto packInfoFile = folder.getChildFile ("packInfo.plist");
-        if (packInfoFile.existsAsFile())
+        const auto files = listPresetFiles (folder, fileExtension);
+        const auto packInfo = PresetParser::parseFileAt (FileIO::childPath (folderPath, "packInfo.plist"));
+        if (packInfo != nullptr)
+            directory->packInfo = parser->packInfoFromPlist (packInfo.get());
+        constexpr std::size_t maxImageBytes = 4 << 20;
+        if (const auto image = FileIO::readRegularFile (FileIO::childPath (folderPath, "packImage.png"), maxImageBytes))
+            directory->image = juce::ImageFileFormat::loadFrom (image->data(), image->size());
+
+        const juce::ScopedLock lock (listLock);
+        directories.push_back (directory);
+        for (const auto& file : files)
         {
-            const auto document = PresetParser::parseFile (packInfoFile);
-            directory->packInfo = parser->packInfoFromPlist (document.get());
+            auto* preset = new Preset (file.file, file.stem.toUpperCase(), directory, {directory->name}, {});
+            preset->nativePath = file.path;
+            presets.push_back (preset);
         }
-        const auto packImageFile = folder.getChildFile ("packImage.png");
-        if (packImageFile.existsAsFile())
-            directory->image = juce::ImageFileFormat::loadFrom (packImageFile);
     }
 }
 
@@ -520,44 +618,78 @@ juce::Image PresetManager::drawUserImage()
 bool PresetManager::isValidPresetName (const juce::String& presetName)
 {
     constexpr int maxLength = 64;
-    if (presetName.trim().isEmpty() || presetName.length() > maxLength || presetName.startsWithChar ('.') ||
-        presetName.trim().equalsIgnoreCase ("Default"))
+    // Room for the extension within the 255 bytes most file systems allow for a name.
+    constexpr std::size_t maxBytes = 240;
+    const auto trimmed = presetName.trim();
+    if (trimmed.isEmpty() || presetName.length() > maxLength || presetName.getNumBytesAsUTF8() > maxBytes ||
+        presetName.startsWithChar ('.') || trimmed.equalsIgnoreCase ("Default"))
         return false;
+    // Windows drops trailing dots and spaces, so the file would not carry the name typed.
+    if (presetName.endsWithChar ('.') || presetName.endsWithChar (' '))
+        return false;
+
     for (const auto c : presetName)
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
+    {
+        // Path separators, the characters Windows refuses in names (presets travel between systems), control
+        // characters, bidirectional controls that make a name read differently on screen, and no characters at all.
+        if (juce::CharPointer_ASCII ("/\\<>:\"|?*").indexOf (c) >= 0 || Utf8Text::isHiddenControl (c) ||
+            (c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff)
             return false;
+    }
+
+    // The device names Windows reserves, alone or before an extension.
+    const auto stem = presetName.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (stem == device)
+            return false;
+    if (stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")))
+    {
+        const auto last = stem.getLastCharacter();
+        if ((last >= '0' && last <= '9') || last == 0xb9 || last == 0xb2 || last == 0xb3)
+            return false;
+    }
     return true;
 }
 
-void PresetManager::startCategoryScan()
+void PresetManager::startCategoryScan (std::vector<Preset*> snapshot)
 {
-    std::vector<Preset*> snapshot;
-    {
-        const juce::ScopedLock lock (listLock);
-        snapshot = presets;
-    }
-    backgroundTasks.push_back (std::async (std::launch::async,
-                                           [this, snapshot]
-                                           {
-                                               for (auto* preset : snapshot)
-                                               {
-                                                   if (! keepCheckingCategories)
-                                                       return;
-                                                   {
-                                                       // The preset may have been deleted since the scan started: touch
-                                                       // only listed ones.
-                                                       const juce::ScopedLock lock (listLock);
-                                                       if (std::find (presets.begin(), presets.end(), preset) !=
-                                                           presets.end())
-                                                           preset->checkCategories (*parser);
-                                                   }
-                                                   juce::Thread::sleep (4);
-                                               }
-                                               std::cout << "finished checking categories" << std::endl;
-                                           }));
-}
+    backgroundTasks.push_back (
+        std::async (std::launch::async,
+                    [this, snapshot = std::move (snapshot)]
+                    {
+                        const auto isListed = [this] (Preset* preset)
+                        { return std::find (presets.begin(), presets.end(), preset) != presets.end(); };
 
-juce::String PresetManager::wildcard() const
-{
-    return "*." + juce::String (fileExtension);
+                        for (auto* preset : snapshot)
+                        {
+                            if (! keepCheckingCategories)
+                                return;
+                            std::string path;
+                            bool hasFile = false;
+                            {
+                                // The preset may have been deleted since the scan started: touch only listed ones.
+                                const juce::ScopedLock lock (listLock);
+                                if (isListed (preset) && preset->presetType != Preset::archiveType)
+                                {
+                                    path = preset->nativePath;
+                                    hasFile = true;
+                                }
+                            }
+                            if (hasFile)
+                            {
+                                // Read without the lock: a slow or huge file must not hold up the message thread.
+                                std::vector<juce::String> categories;
+                                if (! path.empty())
+                                {
+                                    const auto document = PresetParser::parseFileAt (path);
+                                    categories = parser->categoriesFromPreset (document.get());
+                                }
+                                const juce::ScopedLock lock (listLock);
+                                if (isListed (preset) && preset->nativePath == path)
+                                    preset->categories = std::move (categories);
+                            }
+                            juce::Thread::sleep (4);
+                        }
+                        std::cout << "finished checking categories" << std::endl;
+                    }));
 }

@@ -111,7 +111,9 @@ public:
     void getExtraStateInformation (juce::ValueTree& state);
     void setExtraStateInformation (const juce::XmlElement& state);
 
-    /** Replaces the user presets by those on disk, sorts and re-reads the favourites. File I/O. */
+    /** Replaces the user presets by those on disk, sorts and re-reads the favourites. Only regular files are
+        listed, and none is opened: categories already read are kept, and those of new files are read by a
+        background scan. File I/O. */
     void retrieveUserPresets();
     void retrieveFactoryPresetsFromBinData();
     void retrieveFactoryPresetsFromResourcesDir();
@@ -124,8 +126,11 @@ public:
     /** The USER directory's picture: the embedded user icon. */
     juce::Image drawUserImage();
 
-    /** Whether a typed name may become a preset file: not blank, at most 64 characters, no path separator or
-        control character, no leading dot, and not "Default" in any case (the DEFAULT preset's name). */
+    /** Whether a typed name may become a preset file: not blank, at most 64 characters (and 240 bytes), not
+        "Default" in any case (the DEFAULT preset's name), no leading dot, and portable to every system presets
+        are shared with: none of the characters Windows refuses (path separators, < > : " | ? *), no control
+        character (C0, DEL, C1), no bidirectional control, no trailing dot or space, and none of the device names
+        Windows reserves (CON, PRN, AUX, NUL, COM0-9, LPT0-9, alone or before an extension). */
     static bool isValidPresetName (const juce::String& presetName);
 
     /** Hooks, empty here. */
@@ -169,6 +174,10 @@ public:
 private:
     PresetManager (int source, const std::string& extension, PresetsBinData data, const std::string& initialPreset,
                    PresetParser* presetParser);
-    void startCategoryScan();
-    juce::String wildcard() const;
+    /** Reads the categories of the given presets on a thread of their own, one preset at a time. */
+    void startCategoryScan (std::vector<Preset*> snapshot);
+    /** retrieveUserPresets; the preset at savedPath (when not empty) gets savedCategories without being read. */
+    void refreshUserPresets (const std::string& savedPath, const std::vector<juce::String>& savedCategories);
+
+    bool categoryScanStarted = false;
 };

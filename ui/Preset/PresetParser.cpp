@@ -3,6 +3,8 @@
 #include "Common/Parameters/ModulationDestinationGroup.h"
 #include "Common/Parameters/Parameter.h"
 #include "Common/Parameters/ParameterList.h"
+#include "Input/FileIO.h"
+#include "Input/XmlReader.h"
 
 #include <charconv>
 #include <cmath>
@@ -78,60 +80,6 @@ juce::String formatReal (float value)
 void addTextElement (juce::XmlElement& parent, const juce::String& tag, const juce::String& text)
 {
     parent.createNewChildElement (tag)->addTextElement (text);
-}
-
-/** Whether the text is free of document type declarations (entity expansion can recurse without end in the
-    framework's reader) and nests elements at most maxNesting deep (the reader recurses once per level). */
-bool hasSafeStructure (std::string_view text)
-{
-    int depth = 0;
-    std::size_t i = 0;
-    const auto skipPast = [&] (std::string_view end)
-    {
-        const auto found = text.find (end, i);
-        i = found == std::string_view::npos ? text.size() : found + end.size();
-    };
-
-    while ((i = text.find ('<', i)) != std::string_view::npos)
-    {
-        ++i;
-        if (text.compare (i, 1, "?") == 0)
-            skipPast ("?>");
-        else if (text.compare (i, 3, "!--") == 0)
-            skipPast ("-->");
-        else if (text.compare (i, 8, "![CDATA[") == 0)
-            skipPast ("]]>");
-        else if (text.compare (i, 1, "!") == 0)
-            return false;
-        else if (text.compare (i, 1, "/") == 0)
-        {
-            --depth;
-            skipPast (">");
-        }
-        else
-        {
-            char quote = 0;
-            char previous = 0;
-            for (; i < text.size(); ++i)
-            {
-                const char c = text[i];
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-                previous = c;
-            }
-            ++i;
-            if (previous != '/' && ++depth > PresetParser::maxNesting)
-                return false;
-        }
-    }
-    return true;
 }
 } // namespace
 
@@ -323,21 +271,26 @@ std::vector<juce::String> PresetParser::categoriesFromPreset (const juce::XmlEle
 
 std::unique_ptr<juce::XmlElement> PresetParser::parseText (const juce::String& text)
 {
-    const auto bytes = text.getNumBytesAsUTF8();
-    if (bytes > static_cast<size_t> (maxFileBytes) || ! hasSafeStructure ({text.toRawUTF8(), bytes}))
-        return nullptr;
-    juce::XmlDocument document (text);
-    return document.getDocumentElement();
+    return parseBytes ({text.toRawUTF8(), text.getNumBytesAsUTF8()});
+}
+
+std::unique_ptr<juce::XmlElement> PresetParser::parseBytes (std::string_view bytes)
+{
+    XmlReader::Limits limits;
+    limits.maxBytes = static_cast<std::size_t> (maxFileBytes);
+    limits.maxDepth = maxNesting;
+    return XmlReader::parse (bytes, limits);
 }
 
 std::unique_ptr<juce::XmlElement> PresetParser::parseFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
-        return nullptr;
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return nullptr;
-    return parseStream (stream);
+    return parseFileAt (file.getFullPathName().toStdString());
+}
+
+std::unique_ptr<juce::XmlElement> PresetParser::parseFileAt (const std::string& path)
+{
+    const auto content = FileIO::readRegularFile (path, static_cast<std::size_t> (maxFileBytes));
+    return content ? parseBytes (*content) : nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> PresetParser::parseStream (juce::InputStream& stream)
@@ -346,7 +299,7 @@ std::unique_ptr<juce::XmlElement> PresetParser::parseStream (juce::InputStream& 
     stream.readIntoMemoryBlock (content, static_cast<ssize_t> (maxFileBytes + 1));
     if (content.getSize() > static_cast<size_t> (maxFileBytes))
         return nullptr;
-    return parseText (content.toString());
+    return parseBytes ({static_cast<const char*> (content.getData()), content.getSize()});
 }
 
 juce::String PresetParser::toFileText (const juce::XmlElement& plist)

@@ -7,6 +7,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class ParameterList;
@@ -16,8 +18,9 @@ class ParameterList;
     Also reads a preset pack's "packInfo.plist". The virtual operations let a product store more than parameter
     values.
 
-    Preset files are outside input: the parse functions refuse files over maxFileBytes, document type
-    declarations and deep nesting, and the reader takes only finite numbers, clamped to the parameter's range.
+    Preset files are outside input: the parse functions read them with XmlReader (Expat), which refuses files
+    over maxFileBytes, text that is not UTF-8, document type declarations and nesting deeper than maxNesting;
+    only regular files are opened; the reader takes only finite numbers, clamped to the parameter's range.
 
     Threads: any thread but the audio thread (everything here allocates); one parser may serve several threads,
     as reading changes nothing in it.
@@ -62,9 +65,13 @@ public:
 
     /** The root element of text, or null when it does not parse or is refused (see the class comment). */
     static std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
-    /** parseText of a file's content; null for a missing file or one over maxFileBytes. File I/O. */
+    /** parseText of bytes that may be anything. */
+    static std::unique_ptr<juce::XmlElement> parseBytes (std::string_view bytes);
+    /** parseBytes of a file's content; null unless it is a regular file of at most maxFileBytes. File I/O. */
     static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
-    /** parseText of a stream's content; null when it holds more than maxFileBytes. */
+    /** parseFile of the file at path, spelled in the file system's bytes. File I/O. */
+    static std::unique_ptr<juce::XmlElement> parseFileAt (const std::string& path);
+    /** parseBytes of a stream's content; null when it holds more than maxFileBytes. */
     static std::unique_ptr<juce::XmlElement> parseStream (juce::InputStream& stream);
     /** The preset file's text: XML header, an empty line, two-space indents, CR LF line ends. */
     static juce::String toFileText (const juce::XmlElement& plist);

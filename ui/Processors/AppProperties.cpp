@@ -1,5 +1,6 @@
 #include "AppProperties.h"
 
+#include "Input/FileIO.h"
 #include "Processors/ProductInfo.h"
 
 namespace
@@ -7,27 +8,24 @@ namespace
 const juce::String applicationName (ProductInfo::name);
 const juce::String displayNameKey ("displayName");
 const juce::String favouritesKey ("favouritePresets");
+const juce::String filenameSuffix ("settings");
+const juce::String folderName (ProductInfo::maker);
 
-juce::PropertiesFile::Options makeOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = applicationName;
-    options.filenameSuffix = "settings";
-    options.folderName = ProductInfo::maker;
-    options.osxLibrarySubFolder = "Application Support";
-    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
-    options.commonToAllUsers = false;
-    return options;
-}
-
-juce::File propertiesFileLocation (const juce::PropertiesFile::Options& options)
+juce::File propertiesFileLocation()
 {
 #if JUCE_LINUX || JUCE_BSD
     // The framework would put a folder straight into the home folder; the user's configuration folder is the place.
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile (options.folderName)
-        .getChildFile (options.applicationName + "." + options.filenameSuffix);
+        .getChildFile (folderName)
+        .getChildFile (applicationName + "." + filenameSuffix);
 #else
+    // Where the framework's properties file with these options lives.
+    juce::PropertiesFile::Options options;
+    options.applicationName = applicationName;
+    options.filenameSuffix = filenameSuffix;
+    options.folderName = folderName;
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
     return options.getDefaultFile();
 #endif
 }
@@ -35,14 +33,19 @@ juce::File propertiesFileLocation (const juce::PropertiesFile::Options& options)
 
 AppProperties::AppProperties()
 {
-    const auto options = makeOptions();
-    const auto location = propertiesFileLocation (options);
+    const auto location = propertiesFileLocation();
     if (location == juce::File())
         return;
 
-    propertiesFile = std::make_unique<juce::PropertiesFile> (location, options);
-    readable = propertiesFile->isValidFile();
-    if (readable && propertiesFile->getValue (displayNameKey) != applicationName)
+    const auto fileName = location.getFileName().toStdString();
+    FileIO::removeStaleFiles (
+        location.getParentDirectory().getFullPathName().toStdString(),
+        [&fileName] (std::string_view name)
+        { return FileIO::isSavingTemporary (name) || SettingsFile::isFrameworkTemporary (name, fileName); },
+        FileIO::staleAge);
+
+    propertiesFile = std::make_unique<SettingsFile> (location);
+    if (propertiesFile->isValidFile() && propertiesFile->getValue (displayNameKey) != applicationName)
     {
         propertiesFile->setValue (displayNameKey, applicationName);
         propertiesFile->saveIfNeeded();
@@ -51,7 +54,7 @@ AppProperties::AppProperties()
 
 bool AppProperties::saveFavoritePresets (const juce::String& favourites)
 {
-    if (propertiesFile == nullptr || ! readable)
+    if (propertiesFile == nullptr || ! propertiesFile->isValidFile())
         return false;
     if (propertiesFile->getValue (favouritesKey) == favourites && propertiesFile->containsKey (favouritesKey))
         return true;
@@ -61,10 +64,7 @@ bool AppProperties::saveFavoritePresets (const juce::String& favourites)
 
 juce::String AppProperties::retrieveFavoritePresets()
 {
-    if (propertiesFile == nullptr)
-        return {};
-    readable = propertiesFile->reload();
-    if (! readable)
+    if (propertiesFile == nullptr || ! propertiesFile->reload())
         return {};
     return propertiesFile->getValue (favouritesKey);
 }

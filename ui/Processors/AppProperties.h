@@ -1,13 +1,17 @@
 #pragma once
 
+#include "Input/SettingsFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 
 /** The user properties file: the favourite presets, one line "DIRECTORY/PRESET" each. File I/O: message thread.
 
-    A file that exists but cannot be read is never written over, so favourites stored there survive a run that
-    could not read them.
+    The file keeps the framework's compressed properties format but is read and written by SettingsFile, which
+    is made for a file anyone may have changed: a damaged or unreadable file yields no favourites and is never
+    written over, so favourites stored there survive a run that could not read them. Temporary files that an
+    interrupted save left next to it are removed when the object is made.
 */
 class AppProperties
 {
@@ -22,9 +26,5 @@ public:
     juce::String retrieveFavoritePresets();
 
     /** Null when no properties file could be made. */
-    std::unique_ptr<juce::PropertiesFile> propertiesFile;
-
-private:
-    /** Whether the last load of the file succeeded (a missing file loads as empty). */
-    bool readable = false;
+    std::unique_ptr<SettingsFile> propertiesFile;
 };

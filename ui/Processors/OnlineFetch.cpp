@@ -1,5 +1,8 @@
 #include "OnlineFetch.h"
 
+#include "Input/OnlineText.h"
+#include "Input/Utf8Text.h"
+
 #include <cstdlib>
 
 #ifndef VELTRANE_SERVICE_URL
@@ -11,11 +14,6 @@ namespace
 const char* const versionPage = "latest-version";
 const char* const helpPage = "help-link";
 const char* const productKey = "product";
-
-bool isAsciiDigit (juce::juce_wchar c) noexcept
-{
-    return c >= '0' && c <= '9';
-}
 } // namespace
 
 OnlineFetch::OnlineFetch (juce::String productIdentifier)
@@ -33,13 +31,13 @@ OnlineFetch::OnlineFetch (juce::String productIdentifier, int connectionTimeoutM
 juce::String OnlineFetch::fetchLatestVersion()
 {
     const auto text = readPage (versionPage);
-    return isVersionText (text) ? text : juce::String();
+    return isVersionText (text) ? juce::String (text.data(), text.size()) : juce::String();
 }
 
 juce::String OnlineFetch::fetchHelpLink()
 {
     const auto text = readPage (helpPage);
-    return isHelpLink (text) ? text : juce::String();
+    return isHelpLink (text) ? juce::String (text.data(), text.size()) : juce::String();
 }
 
 void OnlineFetch::cancel()
@@ -53,7 +51,7 @@ void OnlineFetch::cancel()
 juce::String OnlineFetch::serviceAddress()
 {
     if (const char* fromEnvironment = std::getenv ("VELTRANE_SERVICE_URL"))
-        return juce::String::fromUTF8 (fromEnvironment);
+        return Utf8Text::toString (fromEnvironment).value_or (juce::String());
     return VELTRANE_SERVICE_URL;
 }
 
@@ -64,42 +62,17 @@ juce::URL OnlineFetch::pageAddress (const juce::String& base, const juce::String
     return juce::URL (address).withParameter (productKey, productIdentifier);
 }
 
-bool OnlineFetch::isVersionText (const juce::String& text)
+bool OnlineFetch::isVersionText (std::string_view bytes)
 {
-    int groups = 1;
-    int digits = 0;
-    for (auto c : text)
-    {
-        if (isAsciiDigit (c))
-        {
-            if (++digits > 9)
-                return false;
-        }
-        else if (c == '.' && digits > 0 && groups < 3)
-        {
-            ++groups;
-            digits = 0;
-        }
-        else
-        {
-            return false;
-        }
-    }
-    return groups == 3 && digits > 0;
+    return OnlineText::isVersionText (bytes);
 }
 
-bool OnlineFetch::isHelpLink (const juce::String& text)
+bool OnlineFetch::isHelpLink (std::string_view bytes)
 {
-    if (! text.startsWith ("https://") || text.length() > maxAnswerBytes)
-        return false;
-    for (auto c : text)
-        if (c <= ' ' || c >= 0x7f || juce::String ("\"'<>\\`{}|^").containsChar (c))
-            return false;
-    const auto host = text.fromFirstOccurrenceOf ("https://", false, false).upToFirstOccurrenceOf ("/", false, false);
-    return host.isNotEmpty() && ! host.startsWithChar ('.') && ! host.containsChar ('@');
+    return bytes.size() <= static_cast<std::size_t> (maxAnswerBytes) && OnlineText::isHelpLink (bytes);
 }
 
-juce::String OnlineFetch::readPage (const juce::String& page)
+std::string OnlineFetch::readPage (const juce::String& page)
 {
     const auto base = serviceAddress();
     if (base.isEmpty())
@@ -132,5 +105,7 @@ juce::String OnlineFetch::readPage (const juce::String& page)
         activeStream = nullptr;
         ok = ok && ! cancelled;
     }
-    return ok ? body.toString().trim() : juce::String();
+    if (! ok)
+        return {};
+    return std::string (OnlineText::trimmed ({static_cast<const char*> (body.getData()), body.getSize()}));
 }

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 /** Reads the two short texts the maker's web service offers for a product: the latest released version and a
     help link. Each request is a GET with one query value (the product identifier), no redirects, a connection
@@ -37,14 +39,15 @@ public:
     /** The address of one page of the service, with the product identifier as its query value. */
     static juce::URL pageAddress (const juce::String& base, const juce::String& page,
                                   const juce::String& productIdentifier);
-    /** Whether text is three dot-separated groups of 1 to 9 digits. */
-    static bool isVersionText (const juce::String& text);
-    /** Whether text is an https address with a host and only printable characters that need no quoting. */
-    static bool isHelpLink (const juce::String& text);
+    /** Whether an answer's bytes are three dot-separated groups of 1 to 9 digits (see OnlineText). */
+    static bool isVersionText (std::string_view bytes);
+    /** Whether an answer's bytes are a strict https address of a plain host (see OnlineText). */
+    static bool isHelpLink (std::string_view bytes);
 
 private:
-    /** The body of a 200 answer, at most maxAnswerBytes long and trimmed of surrounding white space, or empty. */
-    juce::String readPage (const juce::String& page);
+    /** The bytes of a 200 answer, at most maxAnswerBytes long and trimmed of surrounding white space, or empty.
+        They become a string only once checked. */
+    std::string readPage (const juce::String& page);
 
     const juce::String product;
     const int connectionMs;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 namespace
 {
@@ -80,8 +81,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout makeLayout (DSPKernel& kerne
     return layout;
 }
 
-/** The XML of a state written by copyXmlToBinary, or null. A state is outside input: it is read with the preset
-    reader's limits on size, nesting and document type declarations, which the framework's own reader lacks. */
+/** The XML of a state written by copyXmlToBinary (a magic number, the text's length, the text and a zero byte),
+    or null. A state is outside input: its text is read by the hostile-input reader with the preset reader's limits,
+    never by the framework's own reader. */
 std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, int sizeInBytes)
 {
     constexpr juce::uint32 binaryXmlMagic = 0x21324356; // copyXmlToBinary's header
@@ -90,8 +92,11 @@ std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, int sizeInByt
     const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
     if (length <= 0)
         return nullptr;
-    return PresetParser::parseText (
-        juce::String::fromUTF8 (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length)));
+    std::string_view text (static_cast<const char*> (data) + 8,
+                           static_cast<std::size_t> (std::min (sizeInBytes - 8, length)));
+    // The framework's reader stopped at a zero byte; so does this one.
+    text = text.substr (0, text.find ('\0'));
+    return PresetParser::parseBytes (text);
 }
 
 /** Whether text is a plain decimal number (no "nan", "inf" or hexadecimal forms), so it can be parsed without

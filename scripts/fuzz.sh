@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build tree side by side for the given number of seconds, starting
+# from seed inputs written by this version (factory presets, host states, settings files, answers,
+# names) and from the inputs earlier runs in that tree found. Prints each target's run count; fails
+# when any target reports a fault (its input is kept in <tree>/fuzz-findings/<target>/).
+# Usage: scripts/fuzz.sh <fuzz build tree> [seconds]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tree="${1:?usage: scripts/fuzz.sh <fuzz build tree> [seconds]}"
+seconds="${2:-60}"
+targets=(preset_text host_state settings_file online_answer typed_name)
+
+# A smaller quarantine keeps five instrumented processes side by side within memory.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:symbolize=1:quarantine_size_mb=64"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+rm -rf "$tree/fuzz-seeds"
+"$tree/tests/fuzz/make_fuzz_corpus" "$tree/fuzz-seeds" >/dev/null
+
+pids=()
+for target in "${targets[@]}"; do
+    mkdir -p "$tree/fuzz-corpus/$target" "$tree/fuzz-findings/$target"
+    dictionary=()
+    case "$target" in preset_text | host_state) dictionary=(-dict=tests/fuzz/xml.dict) ;; esac
+    "$tree/tests/fuzz/fuzz_$target" "${dictionary[@]}" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$tree/fuzz-findings/$target/" \
+        "$tree/fuzz-corpus/$target" "$tree/fuzz-seeds/$target" >"$tree/fuzz-findings/$target.log" 2>&1 &
+    pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+    target="${targets[$i]}"
+    if wait "${pids[$i]}"; then status="clean"; else status="FAULT FOUND"; failed=1; fi
+    runs="$(grep -m1 'stat::number_of_executed_units' "$tree/fuzz-findings/$target.log" | awk '{print $2}')"
+    printf '%-14s %10s runs in %s s: %s\n' "$target" "${runs:-?}" "$seconds" "$status"
+    if [[ "$status" != clean ]]; then
+        grep -E 'ERROR|SUMMARY|fuzz check failed|runtime error|Test unit written' "$tree/fuzz-findings/$target.log" |
+            head -20
+    fi
+done
+exit "$failed"

@@ -1,0 +1,28 @@
+// A settings file's bytes through the settings reader, and the favourites text it holds through the preset
+// library. A file that reads must write back to the same values.
+
+#include "FuzzSupport.h"
+
+#include "Input/SettingsFile.h"
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    FuzzSupport::processor();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    const auto values = SettingsFile::parse (FuzzSupport::bytesOf (data, size));
+    if (! values)
+        return 0;
+
+    const auto again = SettingsFile::parse (SettingsFile::serialise (*values));
+    if (! again || *again != *values)
+        FuzzSupport::fail ("a settings file does not read back to the values written");
+
+    for (const auto& [key, value] : *values)
+        if (key == "favouritePresets")
+            FuzzSupport::processor().presetManager->retrieveFavoritePresets (value);
+    return 0;
+}
