@@ -128,13 +128,13 @@ private:
     /** The string of a name from the parser, or nothing when the framework's elements cannot hold it. */
     std::optional<juce::String> nameOf (const XML_Char* name)
     {
-        auto text = Utf8Text::toString (name);
-        if (! text || ! juce::XmlElement::isValidXmlName (*text))
+        auto converted = Utf8Text::toString (name);
+        if (! converted || ! juce::XmlElement::isValidXmlName (*converted))
         {
             refuse();
             return std::nullopt;
         }
-        return text;
+        return converted;
     }
 
     void start (const XML_Char* name, const XML_Char** attributes)
