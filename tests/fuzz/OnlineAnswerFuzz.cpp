@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "Input/OnlineText.h"
-#include "product/Processor/OnlineFetch.h"
+#include "Processors/OnlineFetch.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

@@ -8,7 +8,7 @@
 #include "ScopedEnvironment.h"
 
 #include "Input/FileIO.h"
-#include "product/Processor/OnlineFetch.h"
+#include "Processors/OnlineFetch.h"
 #include "product/Processor/VeltraneProcessor.h"
 
 #include <gtest/gtest.h>
@@ -71,15 +71,6 @@ std::string presetWithAmount (std::string_view amount)
 {
     return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Amount</key><real>" +
             std::string (amount) + "</real></dict></plist>\n");
-}
-
-void writeBytes (const juce::File& file, std::string_view bytes)
-{
-    file.getParentDirectory().createDirectory();
-    juce::FileOutputStream out (file);
-    out.setPosition (0);
-    out.truncate();
-    out.write (bytes.data(), bytes.size());
 }
 
 void writeBytes (const std::string& path, std::string_view bytes)

@@ -330,7 +330,7 @@ TEST_F (PresetLibrary, RefusesNamesThatWouldLeaveThePresetFolderOrHideTheDefault
     EXPECT_EQ (namesOf (manager->presets), presetsBefore);
     EXPECT_EQ (juce::File ("/tmp/x.vlprs").exists(), outsideBefore);
 
-    for (const juce::String name : {juce::String ("x"), juce::String::fromUTF8 ("\xc3\x89lan vital"),
+    for (const juce::String& name : {juce::String ("x"), juce::String::fromUTF8 ("\xc3\x89lan vital"),
                                     juce::String ("Default 2"), juce::String ("1-2 sub")})
         EXPECT_TRUE (PresetManager::isValidPresetName (name)) << name;
     EXPECT_TRUE (manager->savePresetAs (juce::String::repeatedString ("n", 64), {}));
