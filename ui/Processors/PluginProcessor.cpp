@@ -193,6 +193,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     const auto* output = getBus (false, 0);
     kernel->init (output != nullptr ? output->getNumberOfChannels() : 0, sampleRate);
     kernel->setup();
+    // A host may read the latency right after preparing, before any block: the figure for the current settings.
+    setLatencySamples (kernel->getLatency());
     presetManager->sortPresets();
 }
 
@@ -216,7 +218,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     }
 
     checkTransport();
-    setLatencySamples (kernel->getLatency());
 
     // The kernel's work buffers hold maxSliceFrames samples: a longer block runs as consecutive pieces, each
     // seen by the kernel like a block of its own, starting where the previous one ended.
@@ -503,6 +504,11 @@ void PluginProcessor::timerCallback()
 {
     // Should a host prepare the processor off the message thread, the re-sort left pending there happens here.
     presetManager->sortPresets();
+
+    // A new latency (Algorithm or Intensity changed, by automation too) reaches the host from here: reporting it
+    // takes the framework's listener lock and, in its VST3 wrapper, posts a message, neither of which the audio
+    // thread may do.
+    setLatencySamples (kernel->getLatency());
 
     for (const auto& [name, value] : pendingParameterValues)
     {
