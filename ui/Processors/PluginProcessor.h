@@ -72,8 +72,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-    /** Audio thread: transport, then slices of at most maxSliceFrames between note events. The kernel's latency
-        reaches the host from the message thread (prepareToPlay and the timer). */
+    /** Audio thread, with subnormals flushed to zero: transport, then slices of at most maxSliceFrames between note
+        events. The kernel's latency reaches the host from the message thread (prepareToPlay and the timer). */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
     void getStateInformation (juce::MemoryBlock& destData) override;
