@@ -279,8 +279,8 @@ TEST (VeltraneDSPKernel, TheSequencerContributesNothingWhileTheTransportIsStoppe
     rig.set (id::SequencerDestination1, 6); // Cutoff
     rig.set (id::SequencerAmount1, 100);
 
-    float resting = 6000.0f;
-    rig.parameter (id::Cutoff).toNormalised (20.0f, 20000.0f, &resting, 1);
+    // The cutoff's normalised value is its place between 20 Hz and 20 kHz on a logarithmic scale.
+    const float resting = static_cast<float> (std::log (6000.0 / 20.0) / std::log (20000.0 / 20.0));
     std::vector<float> seen, meter;
     rig.afterBlock = [&] (unsigned long)
     {

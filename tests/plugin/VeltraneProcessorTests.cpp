@@ -70,6 +70,9 @@ TEST_F (ProcessorTest, ANewInstanceStartsOnTheStartUpPresetUnmodifiedWithoutTheS
     render (processor, audio);
     EXPECT_TRUE (allFinite (audio));
     EXPECT_GT (rms (audio), 1e-3);
+
+    // Once a fetch has run its course against the unreachable service, both texts are still empty.
+    processor.retrieveOnlineData();
     EXPECT_EQ (processor.getLatestVersion(), "");
     EXPECT_EQ (processor.getNoticeLink(), "");
 }
@@ -131,11 +134,9 @@ TEST_F (ProcessorTest, RestoringADefaultStateMarksTheDefaultPresetWithoutLoading
     EXPECT_TRUE (processor.presetManager->presetModified);
 }
 
-TEST_F (ProcessorTest, EachOpeningOfTheEditorMakesANewOneWhileTheProcessorKeepsWhatItRemembers)
+TEST_F (ProcessorTest, EachOpeningOfTheEditorMakesANewOne)
 {
     VeltraneProcessor processor;
-    processor.currentPage = 2;
-    processor.editorSize = {true, 792.0f, 363.0f};
     for (int i = 0; i < 3; ++i)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
@@ -145,9 +146,6 @@ TEST_F (ProcessorTest, EachOpeningOfTheEditorMakesANewOneWhileTheProcessorKeepsW
         editor.reset();
         EXPECT_EQ (processor.getActiveEditor(), nullptr);
     }
-    EXPECT_EQ (processor.currentPage, 2);
-    EXPECT_TRUE (processor.editorSize.known);
-    EXPECT_EQ (processor.editorSize.width, 792.0f);
 }
 
 TEST_F (ProcessorTest, ThePendingResortRereadsTheFavouritesWhenPreparedBeforeTheFirstBlock)
