@@ -326,15 +326,17 @@ TEST_F (ProcessorTest, TheDecayingTailOfTheOscillatorWetSignalHoldsNoSubnormalSa
 {
     VeltraneProcessor processor;
     setPlainValue (processor, "Algorithm", 1.0f);
-    setPlainValue (processor, "EffectDryWet", 100.0f);
-    setPlainValue (processor, "Release", 1000.0f);
+    setPlainValue (processor, "Release", 50.0f);
+    // Mixed and attenuated, so the tail's smallest values are scaled once more on their way out.
+    setPlainValue (processor, "EffectDryWet", 50.0f);
+    setPlainValue (processor, "OutputGain", -6.0f);
     prepare (processor);
 
-    // A tone, then a long silence in which the followed envelope, and so the wet signal, decays.
+    // A tone, then silence in which the followed envelope, and so the wet signal, decays.
     auto audio = TestTone::make (48000.0, 0.5);
     render (processor, audio);
     int subnormals = 0, nonZero = 0;
-    for (int second = 0; second < 20; ++second)
+    for (int second = 0; second < 4; ++second)
     {
         juce::AudioBuffer<float> silence (2, 48000);
         silence.clear();
