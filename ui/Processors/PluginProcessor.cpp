@@ -484,6 +484,8 @@ juce::ValueTree PluginProcessor::getCurrentTreeState()
 
 void PluginProcessor::handleMidiMessages (const std::vector<juce::MidiMessage>& messages)
 {
+    if (messages.empty())
+        return;
     const double now = juce::Time::getMillisecondCounterHiRes() * 10.0 - midiTimeOrigin;
     for (const auto& message : messages)
     {
