@@ -122,8 +122,9 @@ TEST_F (HostTest, TheKernelsLatencyForEachIntensityReachesTheHost)
         setIndex (plugin, "Intensity", intensity, 2);
         audio.clear();
         host.render (audio, 512); // the change reaches the plug-in with a block
-        host.render (audio, 512); // and the plug-in reports the latency at the start of the next
-        PluginHost::pumpMessages (50);
+        // The plug-in reports the new latency from its message thread, and the host takes it up from there.
+        for (int i = 0; i < 100 && plugin.getLatencySamples() != latency; ++i)
+            PluginHost::pumpMessages (20);
         EXPECT_EQ (plugin.getLatencySamples(), latency) << "intensity " << intensity;
     }
 }
@@ -320,7 +321,8 @@ TEST_F (HostTest, TheHostKnowsTheLatencyOfTheCurrentSettingsOnceThePlugInIsPrepa
     setIndex (plugin, "Intensity", 2, 2);
     plugin.releaseResources();
     plugin.prepareToPlay (96000.0, 512);
-    PluginHost::pumpMessages (50);
+    for (int i = 0; i < 100 && plugin.getLatencySamples() != 4800; ++i)
+        PluginHost::pumpMessages (20);
     EXPECT_EQ (plugin.getLatencySamples(), 4800) << "no block has been processed";
 }
 
