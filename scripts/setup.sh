@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # toolchain
     g++ cmake ninja-build pkg-config ccache git
+    # applies the JUCE fix in cmake/patches at configure time
+    patch
     # the plug-in framework, and the system libraries Debian's JUCE links against
     juce-modules-source
     libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev libcurl4-openssl-dev

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -125,12 +126,15 @@ struct StandaloneKernel
 void BM_HostVersusKernel (benchmark::State& state)
 {
     const int blockSize = static_cast<int> (state.range (0));
+    // Each side runs a batch of consecutive blocks (at least 256 frames) in turn, so every call meets the caches
+    // its own previous call left, as in a host's steady run; the batches alternate so both sides see the same load.
+    const int batch = std::max (1, 256 / blockSize);
     auto host = loadPlugin (blockSize);
     StandaloneKernel alone (host->instance());
     const auto tone = TestTone::make (sampleRate, 4.0);
 
-    juce::AudioBuffer<float> viaHost (2, blockSize);
-    juce::AudioBuffer<float> viaKernel (2, blockSize);
+    juce::AudioBuffer<float> viaHost (2, blockSize * batch);
+    juce::AudioBuffer<float> viaKernel (2, blockSize * batch);
     using Clock = std::chrono::steady_clock;
     Clock::duration hostTime{};
     Clock::duration kernelTime{};
@@ -139,16 +143,15 @@ void BM_HostVersusKernel (benchmark::State& state)
 
     for (auto _ : state)
     {
-        if (position + blockSize > tone.getNumSamples())
+        if (position + blockSize * batch > tone.getNumSamples())
             position = 0;
         for (int c = 0; c < 2; ++c)
         {
-            viaHost.copyFrom (c, 0, tone, c, position, blockSize);
-            viaKernel.copyFrom (c, 0, tone, c, position, blockSize);
+            viaHost.copyFrom (c, 0, tone, c, position, blockSize * batch);
+            viaKernel.copyFrom (c, 0, tone, c, position, blockSize * batch);
         }
-        position += blockSize;
+        position += blockSize * batch;
 
-        // Alternate the order so neither side always meets a cold cache.
         const bool hostFirst = (blocks & 1) == 0;
         for (int side = 0; side < 2; ++side)
         {
@@ -160,11 +163,15 @@ void BM_HostVersusKernel (benchmark::State& state)
             }
             else
             {
-                alone.process (viaKernel);
+                for (int b = 0; b < batch; ++b)
+                {
+                    juce::AudioBuffer<float> block (viaKernel.getArrayOfWritePointers(), 2, b * blockSize, blockSize);
+                    alone.process (block);
+                }
                 kernelTime += Clock::now() - start;
             }
         }
-        ++blocks;
+        blocks += batch;
     }
 
     const double frames = static_cast<double> (blocks) * blockSize;
@@ -174,12 +181,38 @@ void BM_HostVersusKernel (benchmark::State& state)
     state.counters["kernel_ns_per_sample"] = kernelNs;
     state.counters["host_overhead_percent"] = (hostNs / kernelNs - 1.0) * 100.0;
     state.counters["host_realtime_factor"] = 1.0e9 / (hostNs * sampleRate);
+    state.counters["kernel_realtime_factor"] = 1.0e9 / (kernelNs * sampleRate);
+    // Per call: the kernel's own cost, and what the VST3 host, the wrapper and the plug-in's processor add to it.
+    state.counters["kernel_ns_per_call"] = kernelNs * blockSize;
+    state.counters["host_extra_ns_per_call"] = (hostNs - kernelNs) * blockSize;
+}
+
+/** The kernel's once-per-call parameter work alone (steady values): deferred ramps checked and the 80 block buffers
+    handed out. */
+void BM_KernelParameterPreparation (benchmark::State& state)
+{
+    auto host = loadPlugin (64);
+    StandaloneKernel alone (host->instance());
+    auto* parameters = alone.kernel.getParameters();
+    for (auto _ : state)
+    {
+        parameters->prepareParameters();
+        parameters->checkOutBuffers (static_cast<unsigned long> (state.range (0)), &alone.kernel.getParameterBuffers());
+    }
 }
 } // namespace
 
 BENCHMARK (BM_CreateAndPrepareInstance)->Unit (benchmark::kMillisecond)->Iterations (20);
 BENCHMARK (BM_MemoryPerInstance)->Iterations (1);
-BENCHMARK (BM_HostVersusKernel)->Arg (64)->Arg (512)->Arg (4096)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_HostVersusKernel)
+    ->Arg (1)
+    ->Arg (16)
+    ->Arg (32)
+    ->Arg (64)
+    ->Arg (512)
+    ->Arg (4096)
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_KernelParameterPreparation)->Arg (1)->Arg (16)->Arg (64);
 
 int main (int argc, char** argv)
 {

@@ -160,6 +160,12 @@ void DSPKernel::allocParameters (ParameterList* list, ParameterBufferList* buffe
     if (buffers != nullptr && ! slots.empty())
         buffers->checkSize (slots.size() - 1);
 
+    // The feedback step walks the selectors every block: find them once, in add order.
+    selectorParameters.clear();
+    for (auto* p : parameters->dspParameters)
+        if (p->destinationGroup != nullptr)
+            selectorParameters.push_back (p);
+
     parametersAlloc = true;
 }
 
@@ -306,10 +312,8 @@ void DSPKernel::fillModulationFeedbacks (ParameterBufferList* buffers, const std
         SharedValue::store (feedbackValues[element.id][0], u);
     }
 
-    for (auto* selector : parameters->dspParameters)
+    for (auto* selector : selectorParameters)
     {
-        if (selector->destinationGroup == nullptr)
-            continue;
         const float index = std::trunc (getParameter (static_cast<unsigned long> (selector->id)));
         const auto& destinations = selector->destinationGroup->destinations;
         if (! (index >= 0.0f && index < static_cast<float> (destinations.size())))

@@ -111,4 +111,6 @@ public:
 private:
     Random random;
     Random randomizeRandom;
+    /** The DSP parameters with a destination group, in add order (made by allocParameters). */
+    std::vector<Parameter*> selectorParameters;
 };

@@ -433,8 +433,9 @@ void VeltraneDSPKernel::selectSource (unsigned long frames, unsigned long offset
     const BufferList* inputs = busInputs.empty() ? nullptr : busInputs[0];
     if (inputs == nullptr)
         return;
-    const float* left = inputs->channels[0];
-    const float* right = inputs->channels[1];
+    // With one input channel every selection reads that channel.
+    const float* left = inputs->channels[0] != nullptr ? inputs->channels[0] : inputs->channels[1];
+    const float* right = channels >= 2 && inputs->channels[1] != nullptr ? inputs->channels[1] : left;
     if (sourceChannel == 0 && left != nullptr)
         std::memcpy (sourceBuffer.data(), left + offset, frames * sizeof (float));
     else if (sourceChannel == 1 && right != nullptr)

@@ -16,20 +16,18 @@ namespace
 constexpr int rowLength = BandLimitedTables::rowLength;
 constexpr double twoPi = 6.283185307179586476925;
 
-struct GeneratedTables
+/** The tables every oscillator reads: the process's shared copies. */
+struct SharedTables
 {
-    GeneratedTables() : tri (BandLimitedTables::tableSize), saw (BandLimitedTables::tableSize)
-    {
-        BandLimitedTables::generate (tri.data(), saw.data());
-    }
-    const float* row (const std::vector<float>& table, int r) const { return table.data() + r * rowLength; }
-    std::vector<float> tri, saw;
+    const float* row (const float* table, int r) const { return table + r * rowLength; }
+    const float* tri = BandLimitedTables::tritable();
+    const float* saw = BandLimitedTables::sawtable();
 };
 
-const GeneratedTables& tables()
+const SharedTables& tables()
 {
-    static const GeneratedTables generated;
-    return generated;
+    static const SharedTables shared;
+    return shared;
 }
 
 enum class Wave
@@ -117,13 +115,13 @@ TEST (BandLimitedTables, NoRowHoldsAHarmonicAboveItsLimit)
 
 TEST (BandLimitedTables, RowZeroIsSilentAndEveryOtherRowPeaksAtExactlyOne)
 {
-    for (const auto* table : {&tables().tri, &tables().saw})
+    for (const float* table : {tables().tri, tables().saw})
     {
         for (int n = 0; n < rowLength; ++n)
-            ASSERT_EQ ((*table)[static_cast<std::size_t> (n)], 0.0f);
+            ASSERT_EQ (table[n], 0.0f);
         for (int r = 1; r < BandLimitedTables::rowCount; ++r)
         {
-            const float* row = tables().row (*table, r);
+            const float* row = tables().row (table, r);
             float peak = 0.0f;
             for (int n = 0; n < rowLength; ++n)
                 peak = std::max (peak, std::fabs (row[n]));
@@ -154,13 +152,4 @@ TEST (BandLimitedTables, RowsHaveTheOrientationOfTheirWaves)
         EXPECT_GT (saw[1], 0.0f) << "saw row " << r << " rises at the start of the cycle";
         EXPECT_LT (saw[rowLength - 1], 0.0f) << "saw row " << r << " ends below zero";
     }
-}
-
-TEST (BandLimitedTables, TheSharedTablesAreTheGeneratedOnes)
-{
-    EXPECT_EQ (0, std::memcmp (BandLimitedTables::tritable(), tables().tri.data(),
-                               BandLimitedTables::tableSize * sizeof (float)));
-    EXPECT_EQ (0, std::memcmp (BandLimitedTables::sawtable(), tables().saw.data(),
-                               BandLimitedTables::tableSize * sizeof (float)));
-    EXPECT_TRUE (BandLimitedTables::areGenerated());
 }

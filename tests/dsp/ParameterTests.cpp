@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -194,4 +195,126 @@ TEST (ParameterValue, GetDSPValueIsTheTargetNotTheMomentaryValue)
 
     p.init();
     EXPECT_EQ (p.value->ramper->getValue(), 1.0f) << "init ends the ramp at its target";
+}
+
+TEST (ParameterText, TypedTextsReadInTheirUnitWithOrWithoutTheSuffixInEitherCase)
+{
+    struct Case
+    {
+        float min, max;
+        ParameterUnit unit;
+        std::vector<ParameterFlags> flags;
+        const char* typed;
+        float value;
+    };
+    const std::vector<Case> cases{
+        {0, 100, ParameterUnit::Percent, {}, "35%", 35.0f},
+        {0, 100, ParameterUnit::Percent, {}, " 35 % ", 35.0f},
+        {0, 100, ParameterUnit::Percent, {}, "35", 35.0f},
+        {0, 16000, ParameterUnit::Milliseconds, {}, "250ms", 250.0f},
+        {0, 16000, ParameterUnit::Milliseconds, {}, "250 MS", 250.0f},
+        {0, 16000, ParameterUnit::Milliseconds, {}, "1.5s", 1500.0f},
+        {0, 16000, ParameterUnit::Milliseconds, {}, "1.0 S", 1000.0f},
+        {0, 16000, ParameterUnit::Milliseconds, {}, "250", 250.0f},
+        {1, 1000, ParameterUnit::Milliseconds, {}, "0.5", 500.0f}, // only seconds fit the range
+        {0, 10, ParameterUnit::Seconds, {}, "2.5s", 2.5f},
+        {0, 10, ParameterUnit::Seconds, {}, "250ms", 0.25f},
+        {0.0625f, 40, ParameterUnit::Rate, {}, "2.0s", 0.5f},
+        {0.0625f, 40, ParameterUnit::Rate, {}, "250ms", 4.0f},
+        {0.0625f, 40, ParameterUnit::Rate, {}, "250", 4.0f},
+        {0.0625f, 40, ParameterUnit::Rate, {}, "4", 0.25f}, // 4 ms is too short a period: 4 s
+        {0.0625f, 40, ParameterUnit::Rate, {}, "8Hz", 8.0f},
+        {0.0625f, 40, ParameterUnit::Rate, {RateInHertz}, "0.50Hz", 0.5f},
+        {0.0625f, 40, ParameterUnit::Rate, {RateInHertz}, "3", 3.0f},
+        {0, 20000, ParameterUnit::Hertz, {}, "5.3Hz", 5.3f},
+        {20, 20000, ParameterUnit::Hertz, {}, "440 hz", 440.0f},
+        {20, 20000, ParameterUnit::Hertz, {}, "1.5kHz", 1500.0f},
+        {20, 20000, ParameterUnit::Hertz, {}, "2 K", 2000.0f},
+        {-180, 180, ParameterUnit::Degrees, {}, "90\xC2\xB0", 90.0f},
+        {-180, 180, ParameterUnit::Degrees, {}, "-45 deg", -45.0f},
+        {-24, 24, ParameterUnit::Decibels, {}, "-6dB", -6.0f},
+        {-24, 24, ParameterUnit::Decibels, {}, "+3 DB", 3.0f},
+        {-0.5f, 0.5f, ParameterUnit::Plain, {}, "-.25", -0.25f},
+        {0, 10, ParameterUnit::Plain, {}, "3.1", 3.1f},
+        {0, 10, ParameterUnit::Plain, {}, "1e1", 10.0f},
+        {-12, 12, ParameterUnit::Integer, {}, "-7", -7.0f},
+        {-12, 12, ParameterUnit::Integer, {}, "2.6", 3.0f},
+        {0, 1, ParameterUnit::OnOff, {}, "On", 1.0f},
+        {0, 1, ParameterUnit::OnOff, {}, "off", 0.0f},
+        {0, 1, ParameterUnit::OnOff, {}, "TRUE", 1.0f},
+        {0, 1, ParameterUnit::OnOff, {}, "0", 0.0f},
+        {0, 100, ParameterUnit::Percent, {}, "250%", 100.0f}, // clamped to the range
+        {0, 16000, ParameterUnit::Milliseconds, {}, "-3ms", 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        const auto value = plain (c.min, c.max, c.unit, c.flags).valueFromString (c.typed);
+        ASSERT_TRUE (value.has_value()) << c.typed;
+        EXPECT_NEAR (*value, c.value, std::fabs (c.value) * 1e-6f) << c.typed;
+    }
+}
+
+TEST (ParameterText, TextsThatNameNoValueReadAsNothing)
+{
+    struct Case
+    {
+        ParameterUnit unit;
+        const char* typed;
+    };
+    for (const auto& c : std::vector<Case>{{ParameterUnit::Percent, "abc"},
+                                           {ParameterUnit::Percent, ""},
+                                           {ParameterUnit::Percent, "35 dB"},
+                                           {ParameterUnit::Milliseconds, "2 bars"},
+                                           {ParameterUnit::Hertz, "nan"},
+                                           {ParameterUnit::Hertz, "inf"},
+                                           {ParameterUnit::Decibels, "1e999"},
+                                           {ParameterUnit::Rate, "0ms"},
+                                           {ParameterUnit::Plain, "3.1s"},
+                                           {ParameterUnit::OnOff, "maybe"},
+                                           {ParameterUnit::Integer, "seven"}})
+        EXPECT_FALSE (plain (0, 100, c.unit).valueFromString (c.typed).has_value())
+            << static_cast<int> (c.unit) << " \"" << c.typed << "\"";
+}
+
+TEST (ParameterText, NamedListsReadANameInAnyCaseOrAnIndex)
+{
+    const auto named = listed ({0.25f, 0.5f, 1.0f}, {"Slow", "Output Gain", "Fast"});
+    EXPECT_EQ (named.valueFromString ("fast"), 2.0f);
+    EXPECT_EQ (named.valueFromString ("OUTPUTGAIN"), 1.0f);
+    EXPECT_EQ (named.valueFromString ("1"), 1.0f);
+    EXPECT_FALSE (named.valueFromString ("3").has_value());
+    EXPECT_FALSE (named.valueFromString ("1.5").has_value());
+    EXPECT_FALSE (named.valueFromString ("Medium").has_value());
+
+    // Numbers as texts: a typed number reads as the text that shows it.
+    const auto numbers = listed ({0.25f, 0.5f, 1.0f});
+    EXPECT_EQ (numbers.valueFromString (".5"), 1.0f);
+    EXPECT_EQ (numbers.valueFromString ("1/4"), 0.0f);
+    EXPECT_FALSE (numbers.valueFromString ("2").has_value()) << "a number that no text shows, not an index";
+}
+
+TEST (ParameterText, SyncRatesReadTheirTextsAndLengthsInBars)
+{
+    SyncRateParameterTemplate t;
+    t.maxValue = 5.0f;
+    t.rates = {{0, 1}, {1, 1}, {8, 1}, {1, 4}, {3, 8}, {3, 16}};
+    const SyncRateParameter p (0, "Rate", t, {1, 4}, 0);
+
+    struct Case
+    {
+        const char* typed;
+        float index;
+    };
+    for (const auto& c : std::vector<Case>{{"off", 0},
+                                           {"1bar", 1},
+                                           {"1 Bar", 1},
+                                           {"8 bars", 2},
+                                           {"8BAR", 2},
+                                           {"8", 2},
+                                           {"1/4", 3},
+                                           {"0.25", 3},
+                                           {"3 / 8", 4},
+                                           {"0.1875", 5}})
+        EXPECT_EQ (p.valueFromString (c.typed), c.index) << c.typed;
+    EXPECT_FALSE (p.valueFromString ("1/5").has_value());
 }

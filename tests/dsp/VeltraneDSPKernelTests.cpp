@@ -188,6 +188,27 @@ TEST (VeltraneDSPKernel, TheTrackedPitchComesFromTheSelectedSourceChannel)
     }
 }
 
+TEST (VeltraneDSPKernel, WithOneInputChannelEverySourceSelectionReadsIt)
+{
+    const double rate = 48000;
+    const std::size_t length = 24000;
+    for (const float source : {0.0f, 1.0f, 2.0f})
+    {
+        Rig rig (rate, 1);
+        rig.set (id::SourceChannel, source);
+        rig.set (id::Algorithm, 1);
+        rig.set (id::EffectDryWet, 100);
+        const auto output = rig.run (sine (220.0, rate, length), {256});
+        EXPECT_NEAR (rig.kernel->getPitchTracker().pitch, 57.0f, 0.05f) << "source " << source;
+        EXPECT_LT (rig.feedback (id::EnvelopeMeter), 0.9f) << "source " << source;
+        // The oscillator, scaled by the followed envelope, is the wet signal for as long as the tone lasts.
+        double energy = 0.0;
+        for (std::size_t i = length - 4800; i < length; ++i)
+            energy += static_cast<double> (output[0][i]) * output[0][i];
+        EXPECT_GT (std::sqrt (energy / 4800.0), 0.05) << "source " << source;
+    }
+}
+
 TEST (VeltraneDSPKernel, EachModulatorMovesEveryKindOfDestinationItReaches)
 {
     struct Destination
@@ -258,8 +279,8 @@ TEST (VeltraneDSPKernel, TheSequencerContributesNothingWhileTheTransportIsStoppe
     rig.set (id::SequencerDestination1, 6); // Cutoff
     rig.set (id::SequencerAmount1, 100);
 
-    float resting = 6000.0f;
-    rig.parameter (id::Cutoff).toNormalised (20.0f, 20000.0f, &resting, 1);
+    // The cutoff's normalised value is its place between 20 Hz and 20 kHz on a logarithmic scale.
+    const float resting = static_cast<float> (std::log (6000.0 / 20.0) / std::log (20000.0 / 20.0));
     std::vector<float> seen, meter;
     rig.afterBlock = [&] (unsigned long)
     {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -272,4 +273,56 @@ TEST (VeltraneParameterList, EachListBindsItsSelectorsToItsOwnParametersAndOutli
     second->fillModulationFeedbacks (&second->buffers, modulatedParameters());
     EXPECT_TRUE (*second->modulatedFlags[id::Cutoff]);
     EXPECT_FALSE (*second->modulatedFlags[id::Ratio]);
+}
+
+TEST (VeltraneParameterList, TypedTextsOfTheIndexCodedAndTimedParametersReadAsTheirValues)
+{
+    struct Case
+    {
+        unsigned long parameterId;
+        const char* typed;
+        float value;
+    };
+    const std::vector<Case> cases{
+        {id::Ratio, "4:1", 10},
+        {id::Ratio, "1:4", 4},
+        {id::Ratio, "1:1", 7},
+        {id::Ratio, " 8 : 1 ", 14},
+        {id::Ratio, "4", 10},
+        {id::Ratio, "0.5", 6},
+        {id::Attack, "1.0s", 1000},
+        {id::Attack, "250 ms", 250},
+        {id::Release, "0.1S", 100},
+        {id::EffectSmooth, "10ms", 10},
+        {id::Lfo1FreeRate, "2.0s", 0.5f},
+        {id::Lfo2FreeRate, "250ms", 4.0f},
+        {id::Lfo1FreeRate, "64.0s", 0.015625f},
+        {id::Lfo1FreeRate, "40 Hz", 40.0f},
+        {id::Lfo1SyncRate, "1/2", 8},
+        {id::Lfo2SyncRate, "4 bars", 5},
+        {id::Lfo2SyncRate, "1 BAR", 7},
+        {id::SequencerStepsPerBeat, "1/8t", 6},
+        {id::SequencerStepsPerBeat, "4 Bars", 0},
+        {id::Lfo1Destination1, "cutoff", 6},
+        {id::EnvelopeDestination2, "LFO2FREERATE", 15},
+        {id::SequencerDestination1, "Envelope Amount 2", 22},
+        {id::Lfo2Destination1, "3", 3},
+        {id::Cutoff, "1.5 kHz", 1500},
+        {id::Cutoff, "440", 440},
+        {id::Stereo, "-90\xC2\xB0", -90},
+        {id::OutputGain, "-6 dB", -6},
+        {id::Amount, "35 %", 35},
+        {id::Fine, "-50%", -50},
+        {id::SequencerSnap, "ON", 1},
+        {id::Algorithm, "2", 2},
+        {id::FirstStepValue + 4, ".7", 0.7f},
+    };
+    VeltraneParameterList list;
+    for (const auto& c : cases)
+    {
+        const Parameter* p = list.getDSPParameter (static_cast<int> (c.parameterId));
+        const auto value = p->valueFromString (c.typed);
+        ASSERT_TRUE (value.has_value()) << p->name << " \"" << c.typed << "\"";
+        EXPECT_NEAR (*value, c.value, std::fabs (c.value) * 1e-5f) << p->name << " \"" << c.typed << "\"";
+    }
 }

@@ -7,6 +7,8 @@
 #include "Engine/VeltraneParameterList.h"
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <cmath>
 
@@ -120,8 +122,9 @@ TEST_F (HostTest, TheKernelsLatencyForEachIntensityReachesTheHost)
         setIndex (plugin, "Intensity", intensity, 2);
         audio.clear();
         host.render (audio, 512); // the change reaches the plug-in with a block
-        host.render (audio, 512); // and the plug-in reports the latency at the start of the next
-        PluginHost::pumpMessages (50);
+        // The plug-in reports the new latency from its message thread, and the host takes it up from there.
+        for (int i = 0; i < 100 && plugin.getLatencySamples() != latency; ++i)
+            PluginHost::pumpMessages (20);
         EXPECT_EQ (plugin.getLatencySamples(), latency) << "intensity " << intensity;
     }
 }
@@ -268,4 +271,101 @@ TEST_F (HostTest, AFactoryPresetReadFromTheArchiveReachesThePlugInAsARestoredSta
     EXPECT_EQ (parameterNamed (plugin, "Amount").getCurrentValueAsText(), "40%");
     EXPECT_EQ (parameterNamed (plugin, "Lfo1Destination1").getCurrentValueAsText(), "Cutoff");
     EXPECT_EQ (parameterNamed (plugin, "Attack").getCurrentValueAsText(), "5ms"); // missing: the default
+}
+
+TEST_F (HostTest, WholeNumberedParametersAreDiscreteToTheHostWithTheirStepCounts)
+{
+    PluginHost host;
+    load (host);
+    const auto& parameters = host.instance().getParameters();
+    VeltraneParameterList list;
+    for (int i = 0; i < 80; ++i)
+    {
+        const auto& p = *list.dspParameters[static_cast<std::size_t> (i)];
+        const bool whole = p.unit == ParameterUnit::Integer || p.unit == ParameterUnit::OnOff;
+        EXPECT_EQ (parameters[i]->isDiscrete(), whole) << p.name;
+        if (whole)
+            EXPECT_EQ (parameters[i]->getNumSteps(), static_cast<int> (p.maxValue - p.minValue) + 1) << p.name;
+    }
+}
+
+TEST_F (HostTest, TypedTextsReachThePlugInAsTheValuesTheyName)
+{
+    PluginHost host;
+    load (host);
+    auto& plugin = host.instance();
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        const char* shown;
+    };
+    for (const auto& c : {Case{"Ratio", "4:1", "4:1"}, Case{"Ratio", "1:4", "1:4"}, Case{"Attack", "1.0s", "1.0s"},
+                          Case{"Release", "250 ms", "250ms"}, Case{"Lfo1FreeRate", "2.0s", "2.0s"},
+                          Case{"Lfo2SyncRate", "1/16", "1/16"}, Case{"SequencerStepsPerBeat", "1/8t", "1/8T"},
+                          Case{"Lfo1Destination2", "cutoff", "Cutoff"}, Case{"OutputGain", "-6 dB", "-6dB"},
+                          Case{"SequencerSnap", "on", "On"}})
+    {
+        auto& p = parameterNamed (plugin, c.name);
+        const float value = p.getValueForText (c.typed);
+        EXPECT_EQ (p.getText (value, 100), c.shown) << c.name << " \"" << c.typed << "\"";
+    }
+}
+
+TEST_F (HostTest, TheHostKnowsTheLatencyOfTheCurrentSettingsOnceThePlugInIsPrepared)
+{
+    PluginHost host;
+    load (host, 48000.0, 512);
+    auto& plugin = host.instance();
+    setIndex (plugin, "Algorithm", 0, 2);
+    setIndex (plugin, "Intensity", 2, 2);
+    plugin.releaseResources();
+    plugin.prepareToPlay (96000.0, 512);
+    for (int i = 0; i < 100 && plugin.getLatencySamples() != 4800; ++i)
+        PluginHost::pumpMessages (20);
+    EXPECT_EQ (plugin.getLatencySamples(), 4800) << "no block has been processed";
+}
+
+TEST_F (HostTest, TheOneProgramTheModuleListsHasAName)
+{
+    PluginHost host;
+    load (host);
+    struct ComponentOf : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    host.instance().getExtensions (visitor);
+    auto* component = visitor.component;
+    ASSERT_NE (component, nullptr);
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units)),
+               Steinberg::kResultOk);
+    ASSERT_EQ (units->getProgramListCount(), 1);
+    Steinberg::Vst::ProgramListInfo programs{};
+    ASSERT_EQ (units->getProgramListInfo (0, programs), Steinberg::kResultOk);
+    EXPECT_EQ (programs.programCount, 1);
+    Steinberg::Vst::String128 name{};
+    EXPECT_EQ (units->getProgramName (programs.id, 0, name), Steinberg::kResultOk);
+    units->release();
+    EXPECT_EQ (
+        juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))),
+        "Default");
+}
+
+TEST_F (HostTest, AMonoTrackKeepsTheOscillatorRunningOnTheTrackedPitch)
+{
+    PluginHost host;
+    load (host, 48000.0, 512, 1);
+    auto& plugin = host.instance();
+    setIndex (plugin, "Algorithm", 1, 2);
+    parameterNamed (plugin, "EffectDryWet").setValueNotifyingHost (1.0f);
+    for (int source = 0; source < 3; ++source)
+    {
+        setIndex (plugin, "SourceChannel", source, 2);
+        auto audio = TestTone::make (48000.0, 1.0);
+        host.render (audio, 512);
+        EXPECT_GT (audio.getRMSLevel (0, audio.getNumSamples() / 2, audio.getNumSamples() / 2), 0.02f)
+            << "source " << source;
+    }
 }

@@ -1,6 +1,7 @@
 #include "ProcessorTestSupport.h"
 #include "TestEffectProcessor.h"
 
+#include <thread>
 #include <vector>
 
 namespace
@@ -237,11 +238,25 @@ TEST_F (ProcessorTest, NoteEventsCutTheBlockIntoSlicesEachPrecededByItsMessages)
     EXPECT_TRUE (midi.isEmpty()); // nothing produced, nothing passed through
 }
 
-TEST_F (ProcessorTest, TheKernelsLatencyReachesTheHostOnTheNextBlock)
+TEST_F (ProcessorTest, TheKernelsLatencyReachesTheHostFromTheMessageThread)
 {
+    struct LatencyListener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (! details.latencyChanged)
+                return;
+            ++changes;
+            offMessageThread += juce::MessageManager::getInstance()->isThisTheMessageThread() ? 0 : 1;
+        }
+        int changes = 0;
+        int offMessageThread = 0;
+    };
+
     TestEffectProcessor processor;
-    ParameterEventCounter counter;
-    processor.addListener (&counter);
+    LatencyListener listener;
+    processor.addListener (&listener);
     prepare (processor);
     auto buffer = rampBuffer (2, 64);
     juce::MidiBuffer midi;
@@ -249,9 +264,14 @@ TEST_F (ProcessorTest, TheKernelsLatencyReachesTheHostOnTheNextBlock)
     for (int latency : {48, 479, 2400, 2400, 0})
     {
         processor.recorder().latency = latency;
-        processor.processBlock (buffer, midi);
+        // Blocks run on a host's audio thread; the report follows on the message thread.
+        std::thread audio ([&] { processor.processBlock (buffer, midi); });
+        audio.join();
+        for (int i = 0; i < 100 && processor.getLatencySamples() != latency; ++i)
+            pumpMessages (20);
         EXPECT_EQ (processor.getLatencySamples(), latency);
     }
-    EXPECT_EQ (counter.latencyChanges, 4);
-    processor.removeListener (&counter);
+    EXPECT_EQ (listener.changes, 4);
+    EXPECT_EQ (listener.offMessageThread, 0);
+    processor.removeListener (&listener);
 }

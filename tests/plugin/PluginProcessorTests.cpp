@@ -72,17 +72,19 @@ TEST_F (ProcessorTest, AParameterWithItsOwnTransformsMovesInThousandthsOfItsNorm
 {
     TestEffectProcessor processor;
     auto& time = hostParameter (processor, "Time");
-    const auto& kernelTime = *processor.getParameters()->getDSPParameter (timeId);
 
-    for (float normalised : {0.0f, 0.1234f, 0.5004f, 0.5005f, 0.9999f, 1.0f})
+    // Time spans 0 to 16000 ms as the cube of its normalised value, taken to the nearest thousandth first.
+    struct Case
     {
-        float expected = std::round (normalised * 1000.0f) / 1000.0f;
-        kernelTime.fromNormalised (kernelTime.minValue, kernelTime.maxValue, &expected, 1);
-        EXPECT_FLOAT_EQ (time.convertFrom0to1 (normalised), expected) << normalised;
-    }
-    // 0.5 ** 3 of 16 s is 2 s; the way back lands on the grid too.
+        float normalised, milliseconds;
+    };
+    for (const auto& c : {Case{0.0f, 0.0f}, Case{0.1234f, 29.773872f}, Case{0.5004f, 2000.0f},
+                          Case{0.5006f, 2012.0240f}, Case{0.9999f, 16000.0f}, Case{1.0f, 16000.0f}})
+        EXPECT_NEAR (time.convertFrom0to1 (c.normalised), c.milliseconds, c.milliseconds * 2e-6f) << c.normalised;
+    // The way back lands on the grid too.
     EXPECT_FLOAT_EQ (time.convertTo0to1 (2000.0f), 0.5f);
     EXPECT_FLOAT_EQ (time.convertTo0to1 (2001.0f), 0.5f);
+    EXPECT_FLOAT_EQ (time.convertTo0to1 (2013.0f), 0.501f);
 }
 
 TEST_F (ProcessorTest, AHostChangeReachesTheKernelAndMarksThePresetModified)

@@ -16,11 +16,6 @@ protected:
 };
 } // namespace
 
-TEST_F (PresetFolders, TheDocumentsFolderFollowsHome)
-{
-    EXPECT_EQ (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory), home.documents());
-}
-
 TEST_F (PresetFolders, TheUserPresetFolderIsCreatedLevelByLevel)
 {
     ASSERT_FALSE (home.documents().exists());

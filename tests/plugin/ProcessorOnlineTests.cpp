@@ -18,25 +18,24 @@ bool waitForRequests (LocalHttpServer& server, std::size_t count)
 
 TEST_F (ProcessorTest, TheOnlineTextsReachTheProcessorOnlyWhenWellFormed)
 {
+    // The link is fetched after the version, so once the link has arrived the version is settled too. (A malformed
+    // link is refused by the fetch itself, see OnlineFetch.)
     struct Case
     {
         const char* version;
-        const char* link;
         const char* expectedVersion;
-        const char* expectedLink;
     };
-    for (const auto& c : {Case{"1.4.0", "https://torvik.example/help", "1.4.0", "https://torvik.example/help"},
-                          Case{"<script>", "file:///etc/passwd", "", ""}})
+    const char* const link = "https://torvik.example/help";
+    for (const auto& c : {Case{"1.4.0", "1.4.0"}, Case{"<script>", ""}})
     {
-        LocalHttpServer server ({{"/latest-version", {200, c.version}}, {"/help-link", {200, c.link}}});
+        LocalHttpServer server ({{"/latest-version", {200, c.version}}, {"/help-link", {200, link}}});
         ScopedEnvironment service ("VELTRANE_SERVICE_URL", server.address().toStdString());
         TestEffectProcessor processor;
-        ASSERT_TRUE (waitForRequests (server, 2));
-        for (int i = 0; i < 200 && processor.getNoticeLink() != c.expectedLink; ++i)
+        for (int i = 0; i < 500 && processor.getNoticeLink() != link; ++i)
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
 
+        ASSERT_EQ (processor.getNoticeLink(), link) << c.version;
         EXPECT_EQ (processor.getLatestVersion(), c.expectedVersion);
-        EXPECT_EQ (processor.getNoticeLink(), c.expectedLink);
         EXPECT_EQ (server.requests()[0], "/latest-version?product=testproduct");
     }
 }

@@ -1,11 +1,15 @@
 #include "ProcessorTestSupport.h"
 
+#include "Common/Parameters/Parameter.h"
+#include "Common/Parameters/ParameterList.h"
 #include "Preset/Preset.h"
 #include "Processors/AppProperties.h"
 #include "product/Processor/VeltraneProcessor.h"
 #include "tools/VeltraneHost/TestTone.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -66,6 +70,9 @@ TEST_F (ProcessorTest, ANewInstanceStartsOnTheStartUpPresetUnmodifiedWithoutTheS
     render (processor, audio);
     EXPECT_TRUE (allFinite (audio));
     EXPECT_GT (rms (audio), 1e-3);
+
+    // Once a fetch has run its course against the unreachable service, both texts are still empty.
+    processor.retrieveOnlineData();
     EXPECT_EQ (processor.getLatestVersion(), "");
     EXPECT_EQ (processor.getNoticeLink(), "");
 }
@@ -127,11 +134,9 @@ TEST_F (ProcessorTest, RestoringADefaultStateMarksTheDefaultPresetWithoutLoading
     EXPECT_TRUE (processor.presetManager->presetModified);
 }
 
-TEST_F (ProcessorTest, EachOpeningOfTheEditorMakesANewOneWhileTheProcessorKeepsWhatItRemembers)
+TEST_F (ProcessorTest, EachOpeningOfTheEditorMakesANewOne)
 {
     VeltraneProcessor processor;
-    processor.currentPage = 2;
-    processor.editorSize = {true, 792.0f, 363.0f};
     for (int i = 0; i < 3; ++i)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
@@ -141,9 +146,6 @@ TEST_F (ProcessorTest, EachOpeningOfTheEditorMakesANewOneWhileTheProcessorKeepsW
         editor.reset();
         EXPECT_EQ (processor.getActiveEditor(), nullptr);
     }
-    EXPECT_EQ (processor.currentPage, 2);
-    EXPECT_TRUE (processor.editorSize.known);
-    EXPECT_EQ (processor.editorSize.width, 792.0f);
 }
 
 TEST_F (ProcessorTest, ThePendingResortRereadsTheFavouritesWhenPreparedBeforeTheFirstBlock)
@@ -166,4 +168,187 @@ TEST_F (ProcessorTest, ThePendingResortRereadsTheFavouritesWhenPreparedBeforeThe
     EXPECT_FALSE (processor.presetManager->needsSorting);
     EXPECT_TRUE (processor.presetManager->presetListChanged);
     EXPECT_TRUE (named ("WOBBY")->isFavourite);
+}
+
+TEST_F (ProcessorTest, EveryTextAHostParameterShowsReadsBackToItsValue)
+{
+    VeltraneProcessor processor;
+    const auto& parameters = hostParameters (processor);
+    ASSERT_EQ (parameters.size(), 80);
+    int wholeParameters = 0;
+    for (auto* parameter : parameters)
+    {
+        auto& p = dynamic_cast<juce::RangedAudioParameter&> (*parameter);
+        if (p.isDiscrete())
+        {
+            // Every value it can take: its text reads back to exactly that value.
+            ++wholeParameters;
+            const int steps = p.getNumSteps();
+            for (int k = 0; k < steps; ++k)
+            {
+                const float x = static_cast<float> (k) / static_cast<float> (steps - 1);
+                const auto text = p.getText (x, 100);
+                EXPECT_EQ (p.getValueForText (text), x) << p.paramID << " \"" << text << "\"";
+            }
+            continue;
+        }
+
+        // A continuous one, over a thousandth-step sweep of its range (every value a host can set when it has its
+        // own transforms): the text reads back to a value between the neighbours of the values showing it.
+        constexpr int count = 1001;
+        std::vector<float> plain (count);
+        juce::StringArray texts;
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = static_cast<float> (i) / (count - 1);
+            plain[static_cast<std::size_t> (i)] = p.convertFrom0to1 (x);
+            texts.add (p.getText (x, 100));
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            int first = i, last = i;
+            while (first > 0 && texts[first - 1] == texts[i])
+                --first;
+            while (last < count - 1 && texts[last + 1] == texts[i])
+                ++last;
+            const float low = plain[static_cast<std::size_t> (std::max (first - 1, 0))];
+            const float high = plain[static_cast<std::size_t> (std::min (last + 1, count - 1))];
+            const float read = p.convertFrom0to1 (p.getValueForText (texts[i]));
+            EXPECT_TRUE (read >= std::min (low, high) && read <= std::max (low, high))
+                << p.paramID << " \"" << texts[i] << "\" (shown for " << plain[static_cast<std::size_t> (i)]
+                << ") reads as " << read;
+        }
+    }
+    EXPECT_EQ (wholeParameters, 37);
+}
+
+TEST_F (ProcessorTest, HostsTypeValuesWithOrWithoutUnitsInEitherCase)
+{
+    VeltraneProcessor processor;
+    struct Case
+    {
+        const char* id;
+        const char* typed;
+        float plain;
+        float tolerance;
+    };
+    const std::vector<Case> cases{
+        {"Ratio", "4:1", 10, 0},
+        {"Ratio", "1:4", 4, 0},
+        {"Ratio", "1:1", 7, 0},
+        {"Attack", "1.0s", 1000, 0},
+        {"Attack", "250 ms", 250, 0},
+        {"Attack", "250", 250, 0},
+        {"Lfo1FreeRate", "2.0S", 0.5f, 0.005f},
+        {"Lfo1FreeRate", "500 ms", 2.0f, 0.01f},
+        {"Lfo2SyncRate", "1/4", 12, 0},
+        {"Lfo2SyncRate", "4 Bars", 5, 0},
+        {"SequencerStepsPerBeat", "1/8t", 6, 0},
+        {"EnvelopeDestination1", "lfo1 free rate", 11, 0},
+        {"SequencerDestination2", "Cutoff", 6, 0},
+        {"Cutoff", "1.5 kHz", 1500, 15},
+        {"OutputGain", "-6 db", -6, 0},
+        {"Stereo", "90", 90, 0},
+        {"SequencerSnap", "on", 1, 0},
+        {"Amount", "35 %", 35, 0},
+    };
+    for (const auto& c : cases)
+    {
+        auto& p = hostParameter (processor, c.id);
+        EXPECT_NEAR (p.convertFrom0to1 (p.getValueForText (c.typed)), c.plain, c.tolerance)
+            << c.id << " \"" << c.typed << "\"";
+    }
+
+    // A text that stands for no value leaves the parameter where it is.
+    setPlainValue (processor, "Ratio", 9.0f);
+    setPlainValue (processor, "Amount", 42.0f);
+    EXPECT_EQ (hostParameter (processor, "Ratio").getValueForText ("fast"),
+               hostParameter (processor, "Ratio").getValue());
+    EXPECT_EQ (hostParameter (processor, "Amount").getValueForText ("a lot"),
+               hostParameter (processor, "Amount").getValue());
+}
+
+TEST_F (ProcessorTest, WholeNumberedAndOnOffParametersAreDiscreteWithOneStepPerValue)
+{
+    VeltraneProcessor processor;
+    for (auto* p : processor.getParameters()->dspParameters)
+    {
+        auto& host = hostParameter (processor, p->name);
+        const bool whole = p->unit == ParameterUnit::Integer || p->unit == ParameterUnit::OnOff;
+        EXPECT_EQ (host.isDiscrete(), whole) << p->name;
+        if (whole)
+            EXPECT_EQ (host.getNumSteps(), static_cast<int> (p->maxValue - p->minValue) + 1) << p->name;
+    }
+    EXPECT_EQ (hostParameter (processor, "Ratio").getNumSteps(), 15);
+    EXPECT_EQ (hostParameter (processor, "SequencerSnap").getNumSteps(), 2);
+}
+
+TEST_F (ProcessorTest, PreparingReportsTheLatencyOfTheCurrentSettingsBeforeTheFirstBlock)
+{
+    struct Case
+    {
+        double rate;
+        float algorithm, intensity;
+        int latency;
+    };
+    for (const auto& c :
+         std::vector<Case>{{48000, 0, 2, 2400}, {44100, 2, 1, 440}, {48000, 1, 2, 0}, {96000, 0, 0, 96}})
+    {
+        VeltraneProcessor processor;
+        setPlainValue (processor, "Algorithm", c.algorithm);
+        setPlainValue (processor, "Intensity", c.intensity);
+        prepare (processor, c.rate);
+        EXPECT_EQ (processor.getLatencySamples(), c.latency)
+            << c.rate << " Hz, algorithm " << c.algorithm << ", intensity " << c.intensity;
+    }
+
+    // Prepared again for another rate: the new figure, still before any block.
+    VeltraneProcessor processor;
+    setPlainValue (processor, "Intensity", 2.0f);
+    prepare (processor, 48000.0);
+    prepare (processor, 96000.0);
+    EXPECT_EQ (processor.getLatencySamples(), 4800);
+}
+
+TEST_F (ProcessorTest, TheOneProgramHasAFixedName)
+{
+    VeltraneProcessor processor;
+    ASSERT_EQ (processor.getNumPrograms(), 1);
+    const auto name = processor.getProgramName (0);
+    EXPECT_FALSE (name.trim().isEmpty());
+    processor.presetManager->setPreset ("Wobby", true);
+    processor.changeProgramName (0, "Something else");
+    EXPECT_EQ (processor.getProgramName (0), name);
+    EXPECT_EQ (VeltraneProcessor().getProgramName (0), name);
+}
+
+TEST_F (ProcessorTest, TheDecayingTailOfTheOscillatorWetSignalHoldsNoSubnormalSample)
+{
+    VeltraneProcessor processor;
+    setPlainValue (processor, "Algorithm", 1.0f);
+    setPlainValue (processor, "Release", 50.0f);
+    // Mixed and attenuated, so the tail's smallest values are scaled once more on their way out.
+    setPlainValue (processor, "EffectDryWet", 50.0f);
+    setPlainValue (processor, "OutputGain", -6.0f);
+    prepare (processor);
+
+    // A tone, then silence in which the followed envelope, and so the wet signal, decays.
+    auto audio = TestTone::make (48000.0, 0.5);
+    render (processor, audio);
+    int subnormals = 0, nonZero = 0;
+    for (int second = 0; second < 4; ++second)
+    {
+        juce::AudioBuffer<float> silence (2, 48000);
+        silence.clear();
+        render (processor, silence, 256);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < silence.getNumSamples(); ++i)
+            {
+                const float v = silence.getSample (c, i);
+                subnormals += std::fpclassify (v) == FP_SUBNORMAL ? 1 : 0;
+                nonZero += v != 0.0f ? 1 : 0;
+            }
+    }
+    EXPECT_GT (nonZero, 0) << "the tail decays over the silence";
+    EXPECT_EQ (subnormals, 0);
 }

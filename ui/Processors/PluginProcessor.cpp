@@ -32,6 +32,70 @@ float roundToThousandth (float v)
     return roundHalfAwayFromZero (v * 1000.0f) / 1000.0f;
 }
 
+/** Hosts send typed text through getValueForText: each host parameter reads it the way its kernel parameter
+    reads its own texts, and keeps its value when the text stands for none. */
+class TypedFloatParameter final : public juce::AudioParameterFloat
+{
+public:
+    TypedFloatParameter (const Parameter& p, const juce::ParameterID& id, const juce::NormalisableRange<float>& range,
+                         const juce::AudioParameterFloatAttributes& attributes)
+        : juce::AudioParameterFloat (id, p.name, range, p.defaultValue, attributes), source (p)
+    {
+    }
+
+    float getValueForText (const juce::String& text) const override
+    {
+        const auto value = source.valueFromString (text.toStdString());
+        return convertTo0to1 (value ? *value : static_cast<float> (get()));
+    }
+
+private:
+    const Parameter& source;
+};
+
+/** A whole-numbered parameter, discrete to hosts with one step per value: JUCE 7.0.5's AudioParameterInt is not,
+    so its VST3 export reports a continuous parameter (step count 0). */
+class TypedIntParameter final : public juce::AudioParameterInt
+{
+public:
+    TypedIntParameter (const Parameter& p, const juce::ParameterID& id,
+                       const juce::AudioParameterIntAttributes& attributes)
+        : juce::AudioParameterInt (id, p.name, static_cast<int> (p.minValue), static_cast<int> (p.maxValue),
+                                   static_cast<int> (p.defaultValue), attributes),
+          source (p)
+    {
+    }
+
+    bool isDiscrete() const override { return true; }
+
+    float getValueForText (const juce::String& text) const override
+    {
+        const auto value = source.valueFromString (text.toStdString());
+        return convertTo0to1 (value ? *value : static_cast<float> (get()));
+    }
+
+private:
+    const Parameter& source;
+};
+
+class TypedBoolParameter final : public juce::AudioParameterBool
+{
+public:
+    TypedBoolParameter (const Parameter& p, const juce::ParameterID& id)
+        : juce::AudioParameterBool (id, p.name, p.defaultValue != 0.0f), source (p)
+    {
+    }
+
+    float getValueForText (const juce::String& text) const override
+    {
+        const auto value = source.valueFromString (text.toStdString());
+        return convertTo0to1 (value ? *value : static_cast<float> (get()));
+    }
+
+private:
+    const Parameter& source;
+};
+
 std::unique_ptr<juce::RangedAudioParameter> makeHostParameter (const Parameter& p)
 {
     const juce::ParameterID id (p.name, parameterVersionHint);
@@ -40,13 +104,12 @@ std::unique_ptr<juce::RangedAudioParameter> makeHostParameter (const Parameter& 
     {
         auto text = [&p] (int value, int) -> juce::String
         { return p.textFunction ? p.textFunction (value) : p.stringFromValue (static_cast<float> (value)); };
-        return std::make_unique<juce::AudioParameterInt> (
-            id, p.name, static_cast<int> (p.minValue), static_cast<int> (p.maxValue), static_cast<int> (p.defaultValue),
-            juce::AudioParameterIntAttributes().withStringFromValueFunction (text));
+        return std::make_unique<TypedIntParameter> (
+            p, id, juce::AudioParameterIntAttributes().withStringFromValueFunction (text));
     }
 
     if (p.unit == ParameterUnit::OnOff)
-        return std::make_unique<juce::AudioParameterBool> (id, p.name, p.defaultValue != 0.0f);
+        return std::make_unique<TypedBoolParameter> (p, id);
 
     juce::NormalisableRange<float> range (p.minValue, p.maxValue, 0.0f, 1.0f);
     if (p.fromNormalised != nullptr && p.toNormalised != nullptr)
@@ -69,8 +132,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeHostParameter (const Parameter& 
             });
     }
     auto text = [&p] (float value, int) -> juce::String { return p.stringFromValue (value); };
-    return std::make_unique<juce::AudioParameterFloat> (
-        id, p.name, range, p.defaultValue, juce::AudioParameterFloatAttributes().withStringFromValueFunction (text));
+    return std::make_unique<TypedFloatParameter> (
+        p, id, range, juce::AudioParameterFloatAttributes().withStringFromValueFunction (text));
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout makeLayout (DSPKernel& kernel)
@@ -184,7 +247,8 @@ void PluginProcessor::setCurrentProgram (int) {}
 
 const juce::String PluginProcessor::getProgramName (int)
 {
-    return {};
+    // Hosts and the VST3 validator expect every program to have a name; the one program is fixed.
+    return "Default";
 }
 
 void PluginProcessor::changeProgramName (int, const juce::String&) {}
@@ -199,6 +263,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     const auto* output = getBus (false, 0);
     kernel->init (output != nullptr ? output->getNumberOfChannels() : 0, sampleRate);
     kernel->setup();
+    // A host may read the latency right after preparing, before any block: the figure for the current settings.
+    setLatencySamples (kernel->getLatency());
     presetManager->sortPresets();
 }
 
@@ -214,6 +280,8 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    // Decaying state (envelopes, filters, tails) would otherwise reach subnormal values: slow, and emitted.
+    const juce::ScopedNoDenormals noDenormals;
     const int frames = buffer.getNumSamples();
     if (frames == 0)
     {
@@ -222,7 +290,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     }
 
     checkTransport();
-    setLatencySamples (kernel->getLatency());
 
     // The kernel's work buffers hold maxSliceFrames samples: a longer block runs as consecutive pieces, each
     // seen by the kernel like a block of its own, starting where the previous one ended.
@@ -423,6 +490,8 @@ juce::ValueTree PluginProcessor::getCurrentTreeState()
 
 void PluginProcessor::handleMidiMessages (const std::vector<juce::MidiMessage>& messages)
 {
+    if (messages.empty())
+        return;
     const double now = juce::Time::getMillisecondCounterHiRes() * 10.0 - midiTimeOrigin;
     for (const auto& message : messages)
     {
@@ -509,6 +578,11 @@ void PluginProcessor::timerCallback()
 {
     // Should a host prepare the processor off the message thread, the re-sort left pending there happens here.
     presetManager->sortPresets();
+
+    // A new latency (Algorithm or Intensity changed, by automation too) reaches the host from here: reporting it
+    // takes the framework's listener lock and, in its VST3 wrapper, posts a message, neither of which the audio
+    // thread may do.
+    setLatencySamples (kernel->getLatency());
 
     for (const auto& [name, value] : pendingParameterValues)
     {

@@ -19,8 +19,8 @@ class DSPKernel;
 
 /** The host-facing processor of a product: it exposes every host parameter of the kernel's list through a
     parameter tree, forwards each change to the kernel, saves and restores the host state, offers undo, redo and
-    randomize to the editor, sends queued values to the host from a 60 Hz timer, and lets the preset library
-    replace the state and store favourites. Derived classes add the audio path (process).
+    randomize to the editor, sends queued values and the kernel's latency to the host from a 60 Hz timer, and lets
+    the preset library replace the state and store favourites. Derived classes add the audio path (process).
 
     Threads: construction, the timer, undo, redo, randomize, preset and state operations run on the message
     thread; processBlock runs on the audio thread, where nothing allocates, locks or does I/O once prepareToPlay
@@ -66,12 +66,14 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
     bool hasEditor() const override;
-    /** Prepares the kernel for the rate and the main output's channels, and runs the preset library's pending
-        re-sort here, so the audio thread never reads the favourites file. Message thread; allocates. */
+    /** Prepares the kernel for the rate and the main output's channels, reports its latency for the current
+        settings, and runs the preset library's pending re-sort here, so the audio thread never reads the
+        favourites file. Message thread; allocates. */
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-    /** Audio thread: transport, latency, slices of at most maxSliceFrames between note events. */
+    /** Audio thread, with subnormals flushed to zero: transport, then slices of at most maxSliceFrames between note
+        events. The kernel's latency reaches the host from the message thread (prepareToPlay and the timer). */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
     void getStateInformation (juce::MemoryBlock& destData) override;

@@ -3,10 +3,15 @@
 #include "../Math/SignalProcessing.h"
 #include "ParameterTemplate.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <iomanip>
 #include <locale>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -38,6 +43,81 @@ std::string listValueText (float v)
             text.pop_back();
     }
     return text;
+}
+
+/** Lower case without blanks, "bars" read as "bar": the form typed and shown texts are compared in. */
+std::string normalisedText (const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        if (! std::isspace (static_cast<unsigned char> (c)))
+            out += static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
+    for (auto at = out.find ("bars"); at != std::string::npos; at = out.find ("bars", at))
+        out.erase (at + 3, 1);
+    return out;
+}
+
+/** A decimal number at the start of text (no locale, no "inf" or "nan"): its value and the rest of the text. */
+std::optional<std::pair<double, std::string>> leadingNumber (const std::string& text)
+{
+    std::size_t end = 0;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-'))
+        ++end;
+    std::size_t digits = 0;
+    while (end < text.size() && std::isdigit (static_cast<unsigned char> (text[end])))
+        ++end, ++digits;
+    if (end < text.size() && text[end] == '.')
+        for (++end; end < text.size() && std::isdigit (static_cast<unsigned char> (text[end])); ++end)
+            ++digits;
+    if (digits == 0)
+        return std::nullopt;
+    if (end < text.size() && text[end] == 'e')
+    {
+        std::size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
+        if (exponent < text.size() && std::isdigit (static_cast<unsigned char> (text[exponent])))
+        {
+            end = exponent;
+            while (end < text.size() && std::isdigit (static_cast<unsigned char> (text[end])))
+                ++end;
+        }
+    }
+    std::istringstream stream (text.substr (0, end));
+    stream.imbue (std::locale::classic());
+    double value = 0.0;
+    stream >> value;
+    if (stream.fail() || ! std::isfinite (value))
+        return std::nullopt;
+    return std::make_pair (value, text.substr (end));
+}
+
+/** A normalised text that is a whole number, a ratio a:b, a fraction a/b or a length "n bar", as one number. */
+std::optional<double> numberOrRatio (const std::string& text)
+{
+    const auto first = leadingNumber (text);
+    if (! first)
+        return std::nullopt;
+    const auto& [value, rest] = *first;
+    if (rest.empty())
+        return value;
+    if (rest == "bar")
+        return value;
+    if (rest[0] == ':' || rest[0] == '/')
+    {
+        const auto second = leadingNumber (rest.substr (1));
+        if (second && second->second.empty() && second->first != 0.0)
+            return value / second->first;
+    }
+    return std::nullopt;
+}
+
+bool oneOf (const std::string& text, std::initializer_list<const char*> forms)
+{
+    for (const char* form : forms)
+        if (text == form)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -232,4 +312,120 @@ float Parameter::stringToIntValue (const char* text) const
         if (stringFromValue (candidate) == wanted)
             return candidate;
     return 0.0f;
+}
+
+std::optional<float> Parameter::valueFromString (const std::string& text) const
+{
+    const std::string typed = normalisedText (text);
+    if (typed.empty())
+        return std::nullopt;
+    const auto inRange = [this] (double v) -> std::optional<float>
+    {
+        if (! std::isfinite (v))
+            return std::nullopt;
+        return static_cast<float> (std::clamp (v, static_cast<double> (minValue), static_cast<double> (maxValue)));
+    };
+
+    const bool whole = unit == ParameterUnit::Integer || unit == ParameterUnit::OnOff || isList();
+    if (whole)
+    {
+        // The value whose own text this is; then a number naming one of the texts (a ratio, a length in bars).
+        const float first = std::trunc (minValue);
+        for (float candidate = first; candidate <= maxValue; candidate += 1.0f)
+            if (normalisedText (stringFromValue (candidate)) == typed)
+                return candidate;
+        if (unit == ParameterUnit::OnOff)
+        {
+            if (oneOf (typed, {"on", "true", "yes"}))
+                return inRange (1.0);
+            if (oneOf (typed, {"off", "false", "no"}))
+                return inRange (0.0);
+        }
+
+        const auto number = numberOrRatio (typed);
+        if (! number)
+            return std::nullopt;
+        // Texts that are the values themselves take any number, rounded; texts that show other numbers (ratios,
+        // lengths in bars) take the number one of them shows; a list of names takes an index into it.
+        bool textsAreNumbers = false, textsAreValues = true;
+        std::optional<float> shownAs;
+        for (float candidate = first; candidate <= maxValue; candidate += 1.0f)
+        {
+            const auto shown = numberOrRatio (normalisedText (stringFromValue (candidate)));
+            textsAreNumbers = textsAreNumbers || shown.has_value();
+            textsAreValues = textsAreValues && shown.has_value() && *shown == candidate;
+            if (! shownAs && shown && std::fabs (*shown - *number) <= 1e-6 * std::max (1.0, std::fabs (*number)))
+                shownAs = candidate;
+        }
+        if (textsAreValues)
+            return inRange (roundHalfAwayFromZero (static_cast<float> (*number)));
+        if (shownAs)
+            return shownAs;
+        if (! textsAreNumbers && *number == std::trunc (*number) && *number >= first && *number <= maxValue)
+            return static_cast<float> (*number);
+        return std::nullopt;
+    }
+
+    const auto parsed = leadingNumber (typed);
+    if (! parsed)
+        return std::nullopt;
+    const double v = parsed->first;
+    const std::string& suffix = parsed->second;
+    // A bare time is in milliseconds, or in seconds when only that reading lies in the range.
+    const auto bareTime = [&] (double milliseconds) -> std::optional<float>
+    {
+        const auto fits = [this] (double x) { return x >= minValue && x <= maxValue; };
+        if (! fits (milliseconds) && fits (milliseconds * 1000.0))
+            return inRange (milliseconds * 1000.0);
+        return inRange (milliseconds);
+    };
+
+    switch (unit)
+    {
+    case ParameterUnit::Percent:
+        return suffix.empty() || suffix == "%" ? inRange (v) : std::nullopt;
+    case ParameterUnit::Seconds:
+        if (suffix.empty() || oneOf (suffix, {"s", "sec"}))
+            return inRange (v);
+        return suffix == "ms" ? inRange (v / 1000.0) : std::nullopt;
+    case ParameterUnit::Milliseconds:
+        if (suffix == "ms")
+            return inRange (v);
+        if (oneOf (suffix, {"s", "sec"}))
+            return inRange (v * 1000.0);
+        return suffix.empty() ? bareTime (v) : std::nullopt;
+    case ParameterUnit::Degrees:
+        return suffix.empty() || oneOf (suffix, {"\xC2\xB0", "deg", "degree", "degrees"}) ? inRange (v) : std::nullopt;
+    case ParameterUnit::Rate:
+    {
+        if (oneOf (suffix, {"hz"}) || (suffix.empty() && hasFlag (RateInHertz)))
+            return inRange (v);
+        if (hasFlag (RateInHertz))
+            return std::nullopt;
+        // Shown as a period: a rate of 1000 / period in milliseconds.
+        double periodMs = 0.0;
+        if (suffix == "ms")
+            periodMs = v;
+        else if (oneOf (suffix, {"s", "sec"}))
+            periodMs = v * 1000.0;
+        else if (suffix.empty())
+        {
+            const auto fits = [this] (double ms)
+            { return ms > 0.0 && 1000.0 / ms >= minValue && 1000.0 / ms <= maxValue; };
+            periodMs = ! fits (v) && fits (v * 1000.0) ? v * 1000.0 : v;
+        }
+        else
+            return std::nullopt;
+        return periodMs > 0.0 ? inRange (1000.0 / periodMs) : std::nullopt;
+    }
+    case ParameterUnit::Hertz:
+        if (suffix.empty() || suffix == "hz")
+            return inRange (v);
+        return oneOf (suffix, {"k", "khz"}) ? inRange (v * 1000.0) : std::nullopt;
+    case ParameterUnit::Decibels:
+        return suffix.empty() || suffix == "db" ? inRange (v) : std::nullopt;
+    case ParameterUnit::Plain:
+    default:
+        return suffix.empty() ? inRange (v) : std::nullopt;
+    }
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,12 @@ public:
     std::string stringWithDecimals (float v, int decimals) const;
     /** The first whole value from minValue up whose text is exactly text, else 0. Allocates. */
     float stringToIntValue (const char* text) const;
+    /** The user value a typed text stands for, or nothing when it reads as no value of this parameter: the
+        inverse of stringFromValue (every text it gives reads back to its value, or to the shown rounding of it),
+        and the forms a user types: either case, blanks anywhere, the unit's suffix or none, seconds or
+        milliseconds for times and periods, kHz for frequencies, a value's name or (for named lists) its index,
+        a ratio or length as a number. Values outside the range are clamped to it. Allocates. */
+    std::optional<float> valueFromString (const std::string& text) const;
 
     bool hasFlag (ParameterFlags flag) const noexcept { return (flags & flag) != 0; }
     bool isList() const noexcept { return ! values.empty(); }

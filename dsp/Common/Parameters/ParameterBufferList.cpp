@@ -66,7 +66,13 @@ void ParameterBufferList::setModulatedParameters (std::vector<ParameterElement> 
 
 float ParameterBufferList::getModulatedValue (ParameterElement element, std::uint64_t index)
 {
-    const float* block = getBuffer (element.perVoice ? lastPlayedVoice : 0, element.id);
+    // A voice whose copy of this block is not made yet holds the source's values: read them without copying.
+    const auto voice = element.perVoice ? lastPlayedVoice : 0;
+    const auto* entry = find (element.id);
+    if (entry != nullptr && entry->modulated && entry->source != nullptr
+        && ! entry->voiceCopied[voice < entry->voiceCount ? voice : 0])
+        return entry->source[index];
+    const float* block = getBuffer (voice, element.id);
     return block != nullptr ? block[index] : 0.0f;
 }
 
