@@ -285,7 +285,9 @@ TEST_F (HostTest, WholeNumberedParametersAreDiscreteToTheHostWithTheirStepCounts
         const bool whole = p.unit == ParameterUnit::Integer || p.unit == ParameterUnit::OnOff;
         EXPECT_EQ (parameters[i]->isDiscrete(), whole) << p.name;
         if (whole)
+        {
             EXPECT_EQ (parameters[i]->getNumSteps(), static_cast<int> (p.maxValue - p.minValue) + 1) << p.name;
+        }
     }
 }
 

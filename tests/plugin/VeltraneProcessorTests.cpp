@@ -277,7 +277,9 @@ TEST_F (ProcessorTest, WholeNumberedAndOnOffParametersAreDiscreteWithOneStepPerV
         const bool whole = p->unit == ParameterUnit::Integer || p->unit == ParameterUnit::OnOff;
         EXPECT_EQ (host.isDiscrete(), whole) << p->name;
         if (whole)
+        {
             EXPECT_EQ (host.getNumSteps(), static_cast<int> (p->maxValue - p->minValue) + 1) << p->name;
+        }
     }
     EXPECT_EQ (hostParameter (processor, "Ratio").getNumSteps(), 15);
     EXPECT_EQ (hostParameter (processor, "SequencerSnap").getNumSteps(), 2);

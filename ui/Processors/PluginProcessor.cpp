@@ -37,16 +37,16 @@ float roundToThousandth (float v)
 class TypedFloatParameter final : public juce::AudioParameterFloat
 {
 public:
-    TypedFloatParameter (const Parameter& p, const juce::ParameterID& id, const juce::NormalisableRange<float>& range,
+    TypedFloatParameter (const Parameter& p, const juce::ParameterID& id, const juce::NormalisableRange<float>& valueRange,
                          const juce::AudioParameterFloatAttributes& attributes)
-        : juce::AudioParameterFloat (id, p.name, range, p.defaultValue, attributes), source (p)
+        : juce::AudioParameterFloat (id, p.name, valueRange, p.defaultValue, attributes), source (p)
     {
     }
 
     float getValueForText (const juce::String& text) const override
     {
-        const auto value = source.valueFromString (text.toStdString());
-        return convertTo0to1 (value ? *value : static_cast<float> (get()));
+        const auto typed = source.valueFromString (text.toStdString());
+        return convertTo0to1 (typed ? *typed : static_cast<float> (get()));
     }
 
 private:
@@ -70,8 +70,8 @@ public:
 
     float getValueForText (const juce::String& text) const override
     {
-        const auto value = source.valueFromString (text.toStdString());
-        return convertTo0to1 (value ? *value : static_cast<float> (get()));
+        const auto typed = source.valueFromString (text.toStdString());
+        return convertTo0to1 (typed ? *typed : static_cast<float> (get()));
     }
 
 private:
@@ -88,8 +88,8 @@ public:
 
     float getValueForText (const juce::String& text) const override
     {
-        const auto value = source.valueFromString (text.toStdString());
-        return convertTo0to1 (value ? *value : static_cast<float> (get()));
+        const auto typed = source.valueFromString (text.toStdString());
+        return convertTo0to1 (typed ? *typed : static_cast<float> (get()));
     }
 
 private:
