@@ -64,6 +64,8 @@ void ParameterList::addDSPParameter (Parameter* parameter)
 
     parametersById.at (static_cast<std::size_t> (owned->id)) = owned.get();
     dspParametersById[static_cast<std::size_t> (owned->id)] = owned.get();
+    if (owned->value->ramper != nullptr)
+        rampedParameters.push_back (owned.get());
     dspParameters.push_back (owned.release());
 }
 
@@ -84,7 +86,8 @@ Parameter* ParameterList::getDSPParameter (int id) const
 
 void ParameterList::prepareParameters()
 {
-    for (auto* parameter : dspParameters)
+    // A parameter without ramper has nothing to prepare or hand out: only the ramped ones are walked.
+    for (auto* parameter : rampedParameters)
         parameter->prepare (rampLength);
 }
 
@@ -92,7 +95,7 @@ void ParameterList::checkOutBuffers (unsigned long frames, ParameterBufferList* 
 {
     if (frames == 0)
         return;
-    for (auto* parameter : dspParameters)
+    for (auto* parameter : rampedParameters)
     {
         bool changed = false;
         if (float* block = parameter->checkoutValue (frames, &changed))

@@ -67,4 +67,6 @@ private:
     /** The host parameter of each slot (null for an editor entry or an empty slot): the audio thread looks
         parameters up by id every block, without a dynamic cast. */
     std::vector<Parameter*> dspParametersById;
+    /** The host parameters that have a ramper, in add order: the only ones the per-block steps touch. */
+    std::vector<Parameter*> rampedParameters;
 };
