@@ -214,8 +214,10 @@ TEST_F (ControlWidgetSheetTest, EveryWidgetDrawsNormalGreyAndModulatedAtEachWind
             EXPECT_TRUE (anyPaint (normal, normal.getBounds()));
             EXPECT_TRUE (anyPaint (modulated, modulated.getBounds()));
             if (w.greys)
+            {
                 EXPECT_GT (strongestAlphaOf (normal, colour), strongestAlphaOf (grey, colour) + 40)
                     << "the grey cell draws its colour at a lower alpha";
+            }
 
             int y = gap;
             for (const auto* image : {&normal, &grey, &modulated})

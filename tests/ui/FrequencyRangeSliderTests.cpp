@@ -101,9 +101,11 @@ TEST_F (FrequencyRangeTest, APressWellInsideTheBandMovesBothBoundsAndOneNearAHan
         EXPECT_EQ (value ("LowCut") != 250.0f, c.lowMoves);
         EXPECT_EQ (std::abs (value ("HighCut") - 4000.0f) > 0.01f, c.highMoves);
         if (c.lowMoves && c.highMoves)
+        {
             EXPECT_NEAR (DoubleSliderView::note (value ("HighCut")) - DoubleSliderView::note (value ("LowCut")),
                          DoubleSliderView::note (4000.0f) - DoubleSliderView::note (250.0f), 0.05f)
                 << "the band keeps its width";
+        }
         EXPECT_EQ (range.getView().dragMode, 3);
     }
 }
