@@ -22,7 +22,7 @@ constexpr float handleReach = 0.05f;
 
 DoubleSliderView::ParameterSettings::ParameterSettings (const Parameter* p)
     : min (p != nullptr ? p->minValue : 0.0f), max (p != nullptr ? p->maxValue : 1.0f),
-      id (p != nullptr ? p->name : std::string())
+      id (p != nullptr ? p->name : std::string()), hostId (id)
 {
 }
 
@@ -63,9 +63,9 @@ float DoubleSliderView::location (float v, const ParameterSettings& settings)
 
 void DoubleSliderView::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (lowSettings != nullptr && parameterID == juce::String (lowSettings->id))
+    if (lowSettings != nullptr && parameterID == lowSettings->hostId)
         lowLocation = location (newValue, *lowSettings);
-    else if (highSettings != nullptr && parameterID == juce::String (highSettings->id))
+    else if (highSettings != nullptr && parameterID == highSettings->hostId)
         highLocation = location (newValue, *highSettings);
     needsRepaint = true;
 }

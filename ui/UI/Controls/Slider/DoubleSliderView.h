@@ -26,6 +26,8 @@ public:
         float min;
         float max;
         std::string id;
+        /** id as the tree's listeners receive it, made once so the audio thread compares without allocating. */
+        juce::String hostId;
     };
 
     DoubleSliderView();
