@@ -78,7 +78,13 @@ TEST_F (UITest, TheSvgArtworkIsReadByTheFrameworkAndDrawsInTheTheme)
     } svgs[] = {{"TORVIK.svg", BinaryData::TORVIK_svg, BinaryData::TORVIK_svgSize},
                 {"HELP.svg", BinaryData::HELP_svg, BinaryData::HELP_svgSize}};
 
-    juce::Image sheet (juce::Image::ARGB, 3 * 110, 110, true);
+    // Large, then at the header's sizes: the maker's logo 25 high (20 and 38 at the smallest and largest window),
+    // the help icon 12 high.
+    juce::Image sheet (juce::Image::ARGB, 3 * 110, 160, true);
+    {
+        juce::Graphics g (sheet);
+        g.fillAll (Torvik::background);
+    }
     int column = 0;
     for (const auto& svg : svgs)
     {
@@ -104,8 +110,12 @@ TEST_F (UITest, TheSvgArtworkIsReadByTheFrameworkAndDrawsInTheTheme)
         EXPECT_GE (strongestAlphaOf (picture, Torvik::blue), 200);
 
         juce::Graphics g (sheet);
-        g.setColour (Torvik::background);
-        g.fillRect (column * 110, 0, 110, 110);
+        float x = 5.0f + static_cast<float> (column * 110);
+        for (const float side : {12.0f, 20.0f, 25.0f, 38.0f})
+        {
+            drawable->drawWithin (g, {x, 115.0f, side, side}, juce::RectanglePlacement::stretchToFit, 1.0f);
+            x += side + 4.0f;
+        }
         drawable->drawWithin (g,
                               juce::Rectangle<float> (5.0f + static_cast<float> (column * 110), 5.0f, 100.0f, 100.0f),
                               juce::RectanglePlacement::centred, 1.0f);
@@ -121,9 +131,9 @@ TEST_F (UITest, TheSvgArtworkIsReadByTheFrameworkAndDrawsInTheTheme)
     EXPECT_TRUE (sameRgb (user.getPixelAt (user.getWidth() / 2, user.getHeight() / 3), Torvik::white));
     {
         juce::Graphics g (sheet);
-        g.setColour (Torvik::background);
-        g.fillRect (220, 0, 110, 110);
         g.drawImage (user, juce::Rectangle<float> (225, 5, 100, 100));
+        // As a browser list row shows it.
+        g.drawImage (user, juce::Rectangle<float> (225, 115, 18, 18));
     }
     saveScreenshot (sheet, "artwork");
 }

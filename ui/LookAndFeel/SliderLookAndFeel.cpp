@@ -221,21 +221,21 @@ void SliderLookAndFeel::drawImage (juce::Graphics& g, int x, int y, int width, i
         std::vector<Oscillators> oscillators;
         bool duty = false;
         if (tokens.size() <= 1)
-            oscillators = {sin, tri, saw, sqr};
+            oscillators = {Oscillators::sin, Oscillators::tri, Oscillators::saw, Oscillators::sqr};
         else
             for (int i = 1; i < tokens.size(); ++i)
             {
                 const auto& token = tokens[i];
                 if (token == "cos")
-                    oscillators.push_back (cos);
+                    oscillators.push_back (Oscillators::cos);
                 else if (token == "sin")
-                    oscillators.push_back (sin);
+                    oscillators.push_back (Oscillators::sin);
                 else if (token == "tri")
-                    oscillators.push_back (tri);
+                    oscillators.push_back (Oscillators::tri);
                 else if (token == "saw")
-                    oscillators.push_back (saw);
+                    oscillators.push_back (Oscillators::saw);
                 else if (token == "sqr")
-                    oscillators.push_back (sqr);
+                    oscillators.push_back (Oscillators::sqr);
                 else if (token == "duty")
                     duty = true;
             }
@@ -331,7 +331,7 @@ void SliderLookAndFeel::drawWaveForm (juce::Graphics&, int, int, int width, int 
     for (std::size_t k = 0; k < oscillators.size(); ++k)
     {
         const float position = a * s - static_cast<float> (k);
-        weights[oscillators[k]] =
+        weights[static_cast<int> (oscillators[k])] =
             std::max (std::min (1.0f - std::min (position, 1.0f), std::min (position + 1.0f, 1.0f)), 0.0f);
     }
 
@@ -342,20 +342,21 @@ void SliderLookAndFeel::drawWaveForm (juce::Graphics&, int, int, int width, int 
         const float t = static_cast<float> (i) / 40.0f;
         const float px = 0.34f * w + t * 0.32f * w;
         float py = 0.0f;
-        py += weights[cos] * (std::cos (2.0f * pi * t) * amplitude / 2.0f + mid);
-        py += weights[sin] * (std::sin (2.0f * pi * t) * amplitude / 2.0f + mid);
+        py += weights[static_cast<int> (Oscillators::cos)] * (std::cos (2.0f * pi * t) * amplitude / 2.0f + mid);
+        py += weights[static_cast<int> (Oscillators::sin)] * (std::sin (2.0f * pi * t) * amplitude / 2.0f + mid);
         float q = t + 0.25f;
         if (q > 1.0f)
             q -= 1.0f;
-        py += weights[tri] * ((4.0f * std::min (q, 1.0f - q) - 1.0f) * amplitude / 2.0f + mid);
+        py += weights[static_cast<int> (Oscillators::tri)] *
+              ((4.0f * std::min (q, 1.0f - q) - 1.0f) * amplitude / 2.0f + mid);
         q = t + 0.5f;
         if (q > 1.0f)
             q -= 1.0f;
-        py += weights[saw] * ((2.0f * q - 1.0f) * amplitude / 2.0f + mid);
+        py += weights[static_cast<int> (Oscillators::saw)] * ((2.0f * q - 1.0f) * amplitude / 2.0f + mid);
         float square = mid;
         if (i != 0 && i != 40)
             square = t <= threshold ? amplitude / 2.0f + mid : -amplitude / 2.0f + mid;
-        py += weights[sqr] * square;
+        py += weights[static_cast<int> (Oscillators::sqr)] * square;
         if (i == 0)
             imagePath.startNewSubPath (px, py);
         else

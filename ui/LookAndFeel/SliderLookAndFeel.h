@@ -15,7 +15,8 @@
 class SliderLookAndFeel : public CommonLookAndFeel
 {
 public:
-    enum Oscillators
+    /** The waveforms a waveform drawing mixes. */
+    enum class Oscillators
     {
         cos = 0,
         sin = 1,

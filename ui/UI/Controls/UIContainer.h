@@ -83,6 +83,8 @@ public:
     bool useRightMargin = true;
     bool useTopMargin = true;
     bool useBottomMargin = true;
+    /** A slider container's binding to its host parameter; the base neither uses nor deletes it. */
+    juce::AudioProcessorValueTreeState::SliderAttachment* sliderAttachment = nullptr;
 
 private:
     /** Hears the mouse events of every nested child through the container's direct children, and lets a child go
