@@ -29,7 +29,8 @@ SliderContainer::SliderContainer (Parameter* dspParameter, const std::string& co
 SliderContainer::~SliderContainer()
 {
     slider->setLookAndFeel (nullptr);
-    attachment.reset();
+    delete sliderAttachment;
+    sliderAttachment = nullptr;
     slider.reset();
 }
 
@@ -74,8 +75,8 @@ void SliderContainer::attach (juce::AudioProcessorValueTreeState& tree)
     if (parameter == nullptr || tree.getParameter (parameter->name) == nullptr)
         return;
 
-    attachment =
-        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameter->name, *slider);
+    delete sliderAttachment;
+    sliderAttachment = new juce::AudioProcessorValueTreeState::SliderAttachment (tree, parameter->name, *slider);
     processor = dynamic_cast<PluginProcessor*> (&tree.processor);
     kernel = KernelFeedback::kernelOf (tree);
     modulationValue = KernelFeedback::values (kernel, parameter->id);

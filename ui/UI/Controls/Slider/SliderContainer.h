@@ -13,9 +13,9 @@ class Parameter;
 class PluginProcessor;
 
 /** A cell with one linear slider (vertical unless made horizontal) bound to its host parameter through the
-    parameter tree's slider attachment, which writes the parameter with change gestures while the user drags and
-    follows the parameter's other changes. On the editor's tick it shows the kernel's modulated value for the
-    parameter. Knobs derive from it.
+    parameter tree's slider attachment (owned, kept in the base's sliderAttachment), which writes the parameter
+    with change gestures while the user drags and follows the parameter's other changes. On the editor's tick it
+    shows the kernel's modulated value for the parameter. Knobs derive from it.
 
     Message thread only; the feedback value and flag are written by the audio thread and read here. */
 class SliderContainer : public UIContainer
@@ -57,7 +57,6 @@ protected:
     float* modulationValue = nullptr;
     bool* modulatedFlag = nullptr;
     float lastModulationValue = 0.0f;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
 private:
     void setUpSlider();
