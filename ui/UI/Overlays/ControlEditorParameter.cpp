@@ -47,6 +47,9 @@ ControlEditorParameter::ControlEditorParameter()
     nameLabel->setJustificationType (juce::Justification::centred);
     unitLabel->setColour (juce::Label::textColourId, juce::Colours::white);
     unitLabel->setJustificationType (juce::Justification::centredLeft);
+    // The unit's cell is a sixth of the panel: without the label's default side borders "ms" fits at 0.8 scale.
+    unitLabel->setBorderSize ({});
+    unitLabel->setMinimumHorizontalScale (0.5f);
 
     valueEditor->setLookAndFeel (&lookAndFeel);
     valueEditor->setColour (juce::TextEditor::backgroundColourId, Torvik::background.brighter (0.04f));
