@@ -9,6 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
 scripts/setup.sh
+# Every tree here shares the compile cache, keyed on paths relative to the checkout (see scripts/build.sh).
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 VELTRANE_WERROR=ON scripts/build.sh
 
 jobs="$(nproc)"
