@@ -102,6 +102,8 @@ public:
     /** Queues value for the host parameter of index, sent by the timer as one gesture. Message thread. */
     void setParameterValue (int index, float value);
     bool idMatchesParameter (const juce::String& id, int index);
+    /** The kernel, alive as long as the processor: the editor's widgets read its feedback values. */
+    DSPKernel* getKernel() const noexcept { return kernel.get(); }
     void undo();
     void redo();
 

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "UITestSupport.h"
+#include "plugin/ProcessorTestSupport.h"
+#include "plugin/TemporaryHome.h"
+#include "plugin/TestEffectProcessor.h"
+
+#include "Common/DSPKernel.h"
+#include "Common/Parameters/Parameter.h"
+#include "Common/Parameters/ParameterList.h"
+#include "Common/Parameters/ParameterUI.h"
+#include "UI/Controls/UIContainer.h"
+#include "UI/Controls/UIContainerDelegate.h"
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+/** A processor with nothing but two frequency parameters in a tree with an undo manager. */
+class RangeProcessor : public juce::AudioProcessor
+{
+public:
+    RangeProcessor() : tree (*this, &undoManager, "Parameters", layout()) {}
+
+    const juce::String getName() const override { return "Range"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState tree;
+
+private:
+    static juce::AudioProcessorValueTreeState::ParameterLayout layout()
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout parameters;
+        const juce::NormalisableRange<float> range (20.0f, 20000.0f);
+        parameters.add (
+            std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("LowCut", 1), "LowCut", range, 250.0f));
+        parameters.add (
+            std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("HighCut", 1), "HighCut", range, 4000.0f));
+        return parameters;
+    }
+};
+
+/** Mouse events sent one by one through a test window's peer, for gestures a click does not cover (drags,
+    double clicks), at times that keep increasing. */
+class MouseEvents
+{
+public:
+    explicit MouseEvents (TestWindow& testWindow) : window (testWindow) {}
+
+    /** An event at position (in the content's coordinates) with the buttons of mods, ms after the last one. */
+    void send (juce::Point<float> position, juce::ModifierKeys mods, int ms = 20)
+    {
+        time += ms;
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                                            juce::MouseInputSource::defaultPressure,
+                                            juce::MouseInputSource::defaultOrientation, time);
+    }
+
+    /** A press at from, a drag through each point of path, and the release at the last point, with button. */
+    void drag (juce::Point<float> from, std::initializer_list<juce::Point<float>> path,
+               juce::ModifierKeys::Flags button)
+    {
+        send (from, {}, 1000); // the pointer arrives first
+        send (from, juce::ModifierKeys (button));
+        auto last = from;
+        for (const auto& at : path)
+            send (last = at, juce::ModifierKeys (button));
+        send (last, {});
+    }
+
+private:
+    TestWindow& window;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+/** Records the right clicks that containers report for exact value entry. */
+struct RightClickRecorder : UIContainerDelegate
+{
+    void onRightClickOnControl (std::vector<ControlParameter> parameters) override
+    {
+        ++calls;
+        last = std::move (parameters);
+    }
+
+    int calls = 0;
+    std::vector<ControlParameter> last;
+};
+
+/** Widgets bound to the test processor's parameter tree (its kernel has a parameter of every kind), in a home of
+    their own, at the metrics of a window 330 pixels high. */
+class ControlWidgetTest : public UITest
+{
+protected:
+    ControlWidgetTest() { setWindowHeight (330.0f); }
+
+    DSPKernel& kernel() { return *processor.getKernel(); }
+
+    Parameter* dspParameter (test_kernel::Id id)
+    {
+        return kernel().getParameters()->getDSPParameter (static_cast<int> (id));
+    }
+
+    ParameterUI* meterParameter()
+    {
+        return dynamic_cast<ParameterUI*> (kernel().getParameters()->parametersById.at (test_kernel::meterId));
+    }
+
+    juce::RangedAudioParameter& host (const juce::String& id)
+    {
+        auto* p = processor.treeState.getParameter (id);
+        if (p == nullptr)
+            throw std::runtime_error (("no host parameter " + id).toStdString());
+        return *p;
+    }
+
+    float plain (const juce::String& id)
+    {
+        auto& p = host (id);
+        return p.convertFrom0to1 (p.getValue());
+    }
+
+    /** Sets a host parameter as host automation would (its listeners run at once, on this thread). */
+    void setHost (const juce::String& id, float value)
+    {
+        auto& p = host (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+
+    /** Lets the tree record what changed so far, then forgets it: undo counts start here. */
+    void settleUndoHistory()
+    {
+        pumpMessages (700);
+        processor.undoManager.clearUndoHistory();
+    }
+
+    /** The number of undo steps the tree recorded, counted by undoing them all (the tree records changes on its
+        timer, which the pump lets run). */
+    int undoSteps()
+    {
+        pumpMessages (700);
+        int steps = 0;
+        while (processor.undoManager.canUndo() && steps < 100)
+        {
+            processor.undoManager.undo();
+            ++steps;
+        }
+        return steps;
+    }
+
+    /** The feedback block of id. */
+    float* feedback (int id) { return kernel().feedbackValues.at (static_cast<std::size_t> (id)); }
+
+    TemporaryHome home;
+    TestEffectProcessor processor;
+    RightClickRecorder recorder;
+};

@@ -1,0 +1,34 @@
+#include "HostParameterAssignment.h"
+
+#include <cmath>
+
+namespace HostParameterAssignment
+{
+void assign (juce::RangedAudioParameter& parameter, float value)
+{
+    if (auto* onOff = dynamic_cast<juce::AudioParameterBool*> (&parameter))
+    {
+        *onOff = value >= 0.5f;
+        return;
+    }
+    if (auto* whole = dynamic_cast<juce::AudioParameterInt*> (&parameter))
+    {
+        if (std::isfinite (value))
+            *whole = juce::roundToInt (juce::jlimit (-2.0e9f, 2.0e9f, value));
+        return;
+    }
+    if (auto* number = dynamic_cast<juce::AudioParameterFloat*> (&parameter))
+    {
+        *number = value;
+        return;
+    }
+    const auto normalised = parameter.convertTo0to1 (value);
+    if (normalised != parameter.getValue())
+        parameter.setValueNotifyingHost (normalised);
+}
+
+float plainValue (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getValue());
+}
+} // namespace HostParameterAssignment

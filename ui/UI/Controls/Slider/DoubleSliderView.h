@@ -1,0 +1,83 @@
+#pragma once
+
+#include "UI/Controls/UIView.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Parameter;
+
+/** A horizontal strip on a note (logarithmic) scale that edits a band between two frequency parameters: three
+    coloured zones (below, inside and above the band), a white handle at each bound and the two frequencies in
+    the corners. A left press grabs the nearer handle, or the band itself when pressed well inside it; each press
+    is one undo step. Right presses are left to the container (exact value entry). */
+class DoubleSliderView : public UIView
+{
+public:
+    /** The range and id of one bound, copied from its DSP parameter. */
+    struct ParameterSettings
+    {
+        explicit ParameterSettings (const Parameter* p);
+
+        float min;
+        float max;
+        std::string id;
+        /** id as the tree's listeners receive it, made once so the audio thread compares without allocating. */
+        juce::String hostId;
+    };
+
+    DoubleSliderView();
+    ~DoubleSliderView() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Any thread: moves the handle of the bound whose id this is, and asks for a repaint. */
+    void parameterChanged (const juce::String& parameterID, float newValue);
+    /** Repaints when asked to since the last call. */
+    void update();
+
+    /** The note number of a frequency (69 at 440 Hz); -1500 for none. */
+    static float note (float hertz);
+    /** The frequency of a note number, 0 at -1500 and below. */
+    static float frequency (float noteNumber);
+    /** Where v lies in the settings' range on the note scale, 0 to 1. */
+    static float location (float v, const ParameterSettings& settings);
+
+    std::unique_ptr<ParameterSettings> lowSettings;
+    std::unique_ptr<ParameterSettings> highSettings;
+    juce::RangedAudioParameter* lowParameter = nullptr;
+    juce::RangedAudioParameter* highParameter = nullptr;
+    std::atomic<float> lowLocation{0.0f};
+    std::atomic<float> highLocation{0.0f};
+    juce::AudioProcessorValueTreeState* treeState = nullptr;
+    Parameter* lowDSPParameter = nullptr;
+    Parameter* highDSPParameter = nullptr;
+    /** 0 low handle, 1 high handle, 2 the whole band, 3 no drag. */
+    int dragMode = 3;
+    std::vector<bool> zoneGrey{false, false, false};
+    std::vector<juce::Colour> zoneColours;
+
+    juce::Label& getLowLabel() noexcept { return lowLabel; }
+    juce::Label& getHighLabel() noexcept { return highLabel; }
+
+private:
+    /** Writes the frequency at location x of one bound. */
+    void updateValue (float x, juce::RangedAudioParameter* hostParameter, const ParameterSettings* settings);
+    void dragStep (const juce::MouseEvent& e);
+    juce::Colour zoneColour (std::size_t zone, bool dimmed) const;
+
+    float pressLocation = 0.0f;
+    float pressLowLocation = 0.0f;
+    float pressHighLocation = 0.0f;
+    std::atomic<bool> needsRepaint{false};
+    juce::Label lowLabel;
+    juce::Label highLabel;
+};
