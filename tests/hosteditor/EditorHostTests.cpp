@@ -20,7 +20,18 @@ const juce::File bundle (VELTRANE_VST3_BUNDLE);
 class XSession
 {
 public:
-    XSession() : display (XOpenDisplay (nullptr)) {}
+    XSession() : display (XOpenDisplay (nullptr))
+    {
+        if (display == nullptr)
+            return;
+        // A bare virtual server has no window manager to create these; the windowing code expects them to exist.
+        for (const char* name : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                                 "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+                                 "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
+                                 "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO"})
+            XInternAtom (display, name, False);
+        XSync (display, False);
+    }
     ~XSession()
     {
         if (display != nullptr)
