@@ -152,6 +152,26 @@ TEST_F (ControlWidgetTest, RadioWritesTheValueOfTheClickedButton)
     }
 }
 
+TEST_F (ControlWidgetTest, EachRadioClickIsAnUndoTransactionOfItsOwn)
+{
+    RadioContainer radio (dspParameter (modeId), "Mode", {"SLOW", "MID", "FAST"});
+    radio.setBounds (0, 0, 60, 120);
+    radio.attach (processor.treeState);
+    radio.update();
+    settleUndoHistory();
+    TestWindow window (radio);
+
+    window.leftClick (centreOf (radio.getButton (2)));
+    radio.update();
+    pumpMessages (700);
+    window.leftClick (centreOf (radio.getButton (0)));
+    radio.update();
+    EXPECT_EQ (plain ("Mode"), 0.0f);
+
+    EXPECT_EQ (undoSteps(), 2);
+    EXPECT_EQ (plain ("Mode"), 1.0f) << "undone back to the default";
+}
+
 TEST_F (ControlWidgetTest, RadioSelectsTheTruncatedValueOrTheRoundedNormalisedIndex)
 {
     struct Case
