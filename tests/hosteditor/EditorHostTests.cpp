@@ -59,10 +59,15 @@ public:
         XFlush (display);
     }
 
+    /** The pointer arrives first and rests, as a user's would, then the button goes down and up. */
     void click (juce::Point<int> screenPosition)
     {
         XTestFakeMotionEvent (display, -1, screenPosition.x, screenPosition.y, CurrentTime);
+        XFlush (display);
+        PluginHost::pumpMessages (150);
         XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XFlush (display);
+        PluginHost::pumpMessages (50);
         XTestFakeButtonEvent (display, 1, False, CurrentTime);
         XFlush (display);
     }
@@ -91,6 +96,23 @@ class EditorHostTest : public ::testing::Test
 {
 protected:
     static void pump (int milliseconds) { PluginHost::pumpMessages (milliseconds); }
+
+    /** The area's checksum once it differs from before, or before after two seconds (a loaded machine paints
+        late). */
+    static juce::int64 changedChecksum (XSession& x, juce::Rectangle<int> area, juce::int64 before)
+    {
+        for (int waited = 0; waited < 2000; waited += 50)
+        {
+            pump (50);
+            const auto now = x.checksum (area);
+            if (now != before)
+            {
+                pump (100);
+                return x.checksum (area);
+            }
+        }
+        return before;
+    }
 
     /** Opens the plug-in's editor in a window of its own at the screen's top left corner. */
     std::unique_ptr<juce::AudioProcessorEditor> open (PluginHost& host)
@@ -137,12 +159,10 @@ TEST_F (EditorHostTest, TheEditorOpensSwitchesPagesResizesClosesAndReopensAtItsL
     const juce::Rectangle<int> pageArea (origin.x, origin.y + 60, 720, 260);
     const auto firstPage = x.checksum (pageArea);
     x.click (origin + juce::Point<int> (360, 43));
-    pump (300);
-    const auto secondPage = x.checksum (pageArea);
+    const auto secondPage = changedChecksum (x, pageArea, firstPage);
     EXPECT_NE (secondPage, firstPage) << "the LFO page replaced the effect page";
     x.click (origin + juce::Point<int> (600, 43));
-    pump (300);
-    const auto thirdPage = x.checksum (pageArea);
+    const auto thirdPage = changedChecksum (x, pageArea, secondPage);
     EXPECT_NE (thirdPage, secondPage);
     EXPECT_NE (thirdPage, firstPage);
 
@@ -171,8 +191,7 @@ TEST_F (EditorHostTest, TheEditorOpensSwitchesPagesResizesClosesAndReopensAtItsL
     pump (300);
     EXPECT_EQ (x.checksum (scaledArea), reopenedPage) << "the window reopens on the page it showed last";
     x.click (origin + juce::Point<int> (juce::roundToInt (120.0f * scale), juce::roundToInt (43.0f * scale)));
-    pump (300);
-    EXPECT_NE (x.checksum (scaledArea), reopenedPage);
+    EXPECT_NE (changedChecksum (x, scaledArea, reopenedPage), reopenedPage);
     reopened.reset();
     pump (200);
 }

@@ -83,7 +83,7 @@ VeltraneDesign::VeltraneDesign()
         return sections.back().get();
     };
 
-    auto* modulator = makeSection ({column ({slot (id::Algorithm)}, 1.4f), column ({slot (id::Amount)}),
+    auto* modulator = makeSection ({column ({slot (id::Algorithm)}), column ({slot (id::Amount)}),
                                     column ({slot (id::Ratio)}), column ({slot (id::Fine)})},
                                    "Modulator", Torvik::blue);
     auto* shape = makeSection ({column ({slot (id::Attack)}), column ({slot (id::Release)}),
@@ -92,7 +92,7 @@ VeltraneDesign::VeltraneDesign()
     auto* output = makeSection ({column ({slot (id::OutputGain)}), column ({slot (id::EffectDryWet)})}, "Output",
                                 Torvik::white);
     ownedPages.push_back (std::make_unique<Page> (
-        std::vector<UISection>{placed (modulator, 4.4f), placed (shape, 4.0f), placed (output, 2.0f)}, "EFFECT"));
+        std::vector<UISection>{placed (modulator, 4.0f), placed (shape, 4.0f), placed (output, 2.0f)}, "EFFECT"));
 
     const juce::Colour lfoColours[] = {Torvik::green, Torvik::mauve};
     const char* lfoTitles[] = {"LFO 1", "LFO 2"};
@@ -154,7 +154,7 @@ std::map<int, ParameterUISettings> VeltraneDesign::getUiSettings()
     auto set = [&settings] (unsigned long index, ParameterUISettings value) {
         settings[static_cast<int> (index)] = std::move (value);
     };
-    set (id::Algorithm, entry ("Algorithm", dropdownList, {"0", "1", "2"}));
+    set (id::Algorithm, entry ("Algorithm", radio, {"1", "2", "3"}));
     set (id::Amount, entry ("Amount", knob));
     set (id::Ratio, entry ("Ratio", knob));
     set (id::Fine, entry ("Fine", knob));
