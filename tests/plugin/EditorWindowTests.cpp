@@ -4,7 +4,9 @@
 #include "Editors/ContainerBuilder.h"
 #include "Editors/Editor.h"
 #include "Editors/VeltraneDesign.h"
+#include "Common/Parameters/ParameterList.h"
 #include "UI/Controls/UIContainer.h"
+#include "UI/Overlays/ControlEditorOverlay.h"
 #include "UI/Design/MutableGroup.h"
 #include "UI/Design/Page.h"
 #include "UI/Design/PageSelector.h"
@@ -261,4 +263,17 @@ TEST_F (EditorWindowTest, ScreenshotsOfEveryPageAtThreeSizes)
             juce::PNGImageFormat().writeImageToStream (image, stream);
         }
     }
+}
+
+TEST_F (EditorWindowTest, ARightClickOpensExactEntryOnlyForAHostParameter)
+{
+    VeltraneProcessor processor;
+    auto editor = openEditor (processor);
+    auto& list = *processor.getKernel()->getParameters();
+    editor->onRightClickOnControl ({ControlParameter ("Meter", nullptr)});
+    EXPECT_FALSE (editor->controlEditor->isVisible()) << "a display-only value has no host parameter";
+    editor->onRightClickOnControl ({ControlParameter ("Amount", list.getDSPParameter (static_cast<int> (id::Amount)))});
+    EXPECT_TRUE (editor->controlEditor->isVisible());
+    ASSERT_EQ (editor->controlEditor->controls.size(), 1u);
+    EXPECT_EQ (editor->controlEditor->controls[0].hostParameter, processor.treeState.getParameter ("Amount"));
 }
