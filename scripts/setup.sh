@@ -17,6 +17,8 @@ packages=(
     libexpat1-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev libfftw3-dev
+    # the editor test under a virtual X server, which clicks through the XTest extension
+    xvfb xauth libxtst-dev
     # the fuzz targets: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for readable reports
     clang libclang-rt-dev llvm
 )

@@ -1,5 +1,8 @@
 #include "VeltraneProcessor.h"
 
+#include "Editors/ContainerBuilder.h"
+#include "Editors/Editor.h"
+#include "Editors/VeltraneDesign.h"
 #include "Engine/VeltraneDSPKernel.h"
 #include "Preset/PresetParser.h"
 #include "Processors/ProductInfo.h"
@@ -32,6 +35,6 @@ VeltraneProcessor::~VeltraneProcessor() = default;
 
 juce::AudioProcessorEditor* VeltraneProcessor::createEditor()
 {
-    // JUCE's generic editor stands in for the product's editor until that is built.
-    return new juce::GenericAudioProcessorEditor (*this);
+    // The factory makes the design and the builder; the editor owns both.
+    return new Editor (*this, new VeltraneDesign(), new ContainerBuilder());
 }

@@ -1,0 +1,279 @@
+#include "ProcessorTestSupport.h"
+
+#include "Common/DSPKernel.h"
+#include "Editors/ContainerBuilder.h"
+#include "Editors/Editor.h"
+#include "Editors/VeltraneDesign.h"
+#include "Common/Parameters/ParameterList.h"
+#include "UI/Controls/UIContainer.h"
+#include "UI/Overlays/ControlEditorOverlay.h"
+#include "UI/Design/MutableGroup.h"
+#include "UI/Design/Page.h"
+#include "UI/Design/PageSelector.h"
+#include "UI/Design/ParameterGroup.h"
+#include "UI/Design/Section.h"
+#include "product/Engine/VeltraneParameterList.h"
+#include "product/Processor/VeltraneProcessor.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace
+{
+namespace id = VeltraneParameterId;
+
+/** The product's editor as the host gets it from the processor's factory. */
+std::unique_ptr<Editor> openEditor (VeltraneProcessor& processor)
+{
+    auto* made = dynamic_cast<Editor*> (processor.createEditor());
+    EXPECT_NE (made, nullptr);
+    return std::unique_ptr<Editor> (made);
+}
+
+UIContainer& containerOf (Editor& editor, unsigned long index)
+{
+    return *editor.containers.at (static_cast<int> (index));
+}
+
+int visiblePage (Editor& editor)
+{
+    int shown = -1;
+    for (std::size_t i = 0; i < editor.design->pages.size(); ++i)
+        if (editor.design->pages[i]->isVisible())
+        {
+            EXPECT_EQ (shown, -1) << "two pages shown";
+            shown = static_cast<int> (i);
+        }
+    return shown;
+}
+
+using EditorWindowTest = ProcessorTest;
+} // namespace
+
+TEST (EditorFirstSize, TheDesignWidthIsCappedAtFourFifthsOfTheDisplayAndTheHeightKeepsTheRatio)
+{
+    const auto narrow = Editor::firstWindowSize (720, 330, 800);
+    EXPECT_EQ (static_cast<int> (narrow.x), 640);
+    EXPECT_EQ (static_cast<int> (narrow.y), 293);
+    const auto wide = Editor::firstWindowSize (720, 330, 2560);
+    EXPECT_EQ (static_cast<int> (wide.x), 720);
+    EXPECT_EQ (static_cast<int> (wide.y), 330);
+    const auto noDisplay = Editor::firstWindowSize (720, 330, std::nullopt);
+    EXPECT_EQ (static_cast<int> (noDisplay.x), 720);
+    EXPECT_EQ (static_cast<int> (noDisplay.y), 330);
+}
+
+TEST_F (EditorWindowTest, TheFactoryMakesTheWindowWithItsLimitsAndAFixedAspectRatio)
+{
+    VeltraneProcessor processor;
+    auto editor = openEditor (processor);
+    ASSERT_NE (editor, nullptr);
+    auto* constrainer = editor->getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 576);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 264);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 1080);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 495);
+    EXPECT_NEAR (constrainer->getFixedAspectRatio(), 720.0 / 330.0, 1.0e-3);
+    EXPECT_FALSE (editor->isResizable()) << "the host does not resize the window, its corner does";
+
+    const auto first = Editor::firstWindowSize (720, 330, Editor::mainDisplayUsableWidth());
+    EXPECT_EQ (editor->getWidth(), static_cast<int> (first.x));
+    EXPECT_EQ (editor->getHeight(), static_cast<int> (first.y));
+    EXPECT_TRUE (processor.editorSize.known);
+    EXPECT_TRUE (processor.getKernel()->feedbacksEnabled.load());
+    EXPECT_TRUE (editor->pageSelector->isVisible()) << "three pages get a selector";
+    EXPECT_EQ (editor->pageSelector->buttons.size(), 3u);
+}
+
+TEST_F (EditorWindowTest, ClosingLowersTheFeedbackFlagAndReopeningRestoresTheLastSizeAndPage)
+{
+    VeltraneProcessor processor;
+    {
+        auto editor = openEditor (processor);
+        editor->setSize (900, 412);
+        editor->pageSelector->buttons[2]->triggerClick();
+        pumpMessages (50);
+        EXPECT_EQ (visiblePage (*editor), 2);
+        EXPECT_EQ (processor.currentPage, 2);
+    }
+    EXPECT_FALSE (processor.getKernel()->feedbacksEnabled.load());
+    EXPECT_EQ (static_cast<int> (processor.editorSize.width), 900);
+    EXPECT_EQ (static_cast<int> (processor.editorSize.height), 412);
+
+    auto reopened = openEditor (processor);
+    EXPECT_EQ (reopened->getWidth(), 900);
+    EXPECT_EQ (reopened->getHeight(), 412);
+    EXPECT_EQ (visiblePage (*reopened), 2);
+    EXPECT_TRUE (reopened->pageSelector->buttons[2]->getToggleState());
+    EXPECT_TRUE (processor.getKernel()->feedbacksEnabled.load());
+
+    // Once closed, a parameter change reaches no listener of the closed editor (a sanitizer build sees a stale one).
+    reopened.reset();
+    setPlainValue (processor, "Lfo1Destination1", 3.0f);
+    setPlainValue (processor, "Lfo1SyncMode", 1.0f);
+}
+
+TEST_F (EditorWindowTest, AGroupChangedFromAnotherThreadTakesEffectAtTheNextTickOnly)
+{
+    VeltraneProcessor processor;
+    auto editor = openEditor (processor);
+    editor->stopTimer();
+    auto& amount = containerOf (*editor, id::Lfo1Amount1);
+    auto& freeRate = containerOf (*editor, id::Lfo1FreeRate);
+    auto& syncRate = containerOf (*editor, id::Lfo1SyncRate);
+    ASSERT_TRUE (amount.isGrey) << "no destination: the amount is greyed";
+    ASSERT_TRUE (freeRate.isVisible());
+    ASSERT_FALSE (syncRate.isVisible());
+
+    std::thread automation ([&processor] {
+        setPlainValue (processor, "Lfo1Destination1", 2.0f);
+        setPlainValue (processor, "Lfo1SyncMode", 1.0f);
+    });
+    automation.join();
+    EXPECT_TRUE (amount.isGrey) << "the listener only stores the value";
+    EXPECT_TRUE (freeRate.isVisible());
+
+    editor->timerCallback();
+    EXPECT_FALSE (amount.isGrey);
+    EXPECT_FALSE (freeRate.isVisible());
+    EXPECT_TRUE (syncRate.isVisible());
+
+    // A group that did not change leaves a grey state set elsewhere alone.
+    amount.setIsGrey (true);
+    editor->timerCallback();
+    EXPECT_TRUE (amount.isGrey);
+}
+
+TEST_F (EditorWindowTest, HostAutomationWhileEditorsAreBuiltAndClosedTouchesNoContainer)
+{
+    VeltraneProcessor processor;
+    std::atomic<bool> running{true};
+    std::thread automation ([&processor, &running] {
+        int value = 0;
+        while (running.load())
+        {
+            setPlainValue (processor, "Lfo2SyncMode", static_cast<float> (value & 1));
+            setPlainValue (processor, "EnvelopeDestination1", static_cast<float> (value % 3));
+            ++value;
+        }
+    });
+    for (int round = 0; round < 5; ++round)
+    {
+        auto editor = openEditor (processor);
+        pumpMessages (20);
+    }
+    running = false;
+    automation.join();
+
+    auto editor = openEditor (processor);
+    editor->timerCallback();
+    const bool synced = plainValue (processor, "Lfo2SyncMode") > 0.5f;
+    EXPECT_EQ (containerOf (*editor, id::Lfo2SyncRate).isVisible(), synced);
+    EXPECT_EQ (containerOf (*editor, id::Lfo2FreeRate).isVisible(), ! synced);
+}
+
+TEST_F (EditorWindowTest, EveryPlacedParameterHasAContainerInItsSectionAndDestinationListsAreColoured)
+{
+    VeltraneProcessor processor;
+    auto editor = openEditor (processor);
+    for (auto* page : editor->design->pages)
+        for (const auto& placed : page->sections)
+            for (const int index : placed.section->getParams())
+            {
+                ASSERT_EQ (editor->containers.count (index), 1u) << "parameter " << index;
+                EXPECT_EQ (editor->containers[index]->getParentComponent(), placed.section) << "parameter " << index;
+            }
+    EXPECT_EQ (editor->containers.count (static_cast<int> (id::Intensity)), 0u) << "no kind, no container";
+    // The LFO's meter sits in the title bar as its LED.
+    EXPECT_NE (editor->design->pages[1]->sections[0].section->led, nullptr);
+}
+
+TEST (ParameterGroupRules, ConditionsHoldAsTheModeSays)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> states;
+        bool anyMode;
+        int value;
+        bool active;
+    };
+    const Case cases[] = {
+        {"every mode, no states, 0", {}, false, 0, false},   {"every mode, no states, -1", {}, false, -1, true},
+        {"any mode, no states, -1", {}, true, -1, false},    {"any mode, no states, 1", {}, true, 1, true},
+        {"listed 0 and 1, value 2", {0, 1}, false, 2, false}, {"listed 0 and 1, value 0", {0, 1}, false, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        ParameterGroup group ({ParameterGroup::StateParameter (3, c.states)}, {7}, c.anyMode);
+        group.stateParameters[0].currentValue = c.value;
+        EXPECT_EQ (group.isActive(), c.active) << c.name;
+    }
+    EXPECT_FALSE (ParameterGroup ({}, {1}, true).isActive()) << "any mode without conditions";
+    EXPECT_TRUE (ParameterGroup ({}, {1}, false).isActive()) << "every mode without conditions";
+}
+
+TEST (PageLayout, ARowAnchoredUnderAShortSectionStartsAtHalfHeight)
+{
+    Section tall ({}, "tall", juce::Colours::red, -1, -1, true, false, false);
+    Section shortOne ({}, "short", juce::Colours::green, -1, -1, true, false, false);
+    Section below ({}, "below", juce::Colours::blue, -1, -1, true, false, false);
+    UISection a{&tall, 1.0f, 0, 2.0f, 0};
+    UISection b{&shortOne, 1.0f, 0, 1.0f, 0};
+    UISection c{&below, 1.0f, 1, 1.0f, 1};
+    Page page ({a, b, c}, "page");
+    EXPECT_FLOAT_EQ (page.totalHeightWeight, 2.0f);
+    EXPECT_FLOAT_EQ (page.totalWidthWeight, 2.0f);
+    page.setBounds (0, 0, 400, 200);
+    EXPECT_EQ (tall.getBounds(), juce::Rectangle<int> (0, 0, 200, 200));
+    EXPECT_EQ (shortOne.getBounds(), juce::Rectangle<int> (200, 0, 200, 100));
+    EXPECT_EQ (below.getBounds(), juce::Rectangle<int> (200, 100, 200, 100));
+}
+
+TEST_F (EditorWindowTest, ScreenshotsOfEveryPageAtThreeSizes)
+{
+    VeltraneProcessor processor;
+    auto editor = openEditor (processor);
+    const auto folder = juce::File (VELTRANE_SCREENSHOT_DIR);
+    ASSERT_TRUE (folder.createDirectory());
+    for (const float scale : {0.8f, 1.0f, 1.5f})
+    {
+        const int w = static_cast<int> (720.0f * scale);
+        const int h = static_cast<int> (330.0f * scale);
+        editor->setSize (w, h);
+        for (int page = 0; page < 3; ++page)
+        {
+            editor->onPageSelected (page);
+            editor->timerCallback();
+            const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+            ASSERT_EQ (image.getWidth(), w);
+            // Something besides the background is drawn in the middle of the page.
+            int drawn = 0;
+            for (int y = h / 3; y < h; y += 7)
+                for (int x = 0; x < w; x += 7)
+                    drawn += image.getPixelAt (x, y).getARGB() != Torvik::background.getARGB() ? 1 : 0;
+            EXPECT_GT (drawn, 50) << "page " << page << " at " << scale;
+            const auto file = folder.getChildFile ("editor-page" + juce::String (page) + "-" + juce::String (scale, 1)
+                                                   + ".png");
+            file.deleteFile();
+            juce::FileOutputStream stream (file);
+            ASSERT_TRUE (stream.openedOk());
+            juce::PNGImageFormat().writeImageToStream (image, stream);
+        }
+    }
+}
+
+TEST_F (EditorWindowTest, ARightClickOpensExactEntryOnlyForAHostParameter)
+{
+    VeltraneProcessor processor;
+    auto editor = openEditor (processor);
+    auto& list = *processor.getKernel()->getParameters();
+    editor->onRightClickOnControl ({ControlParameter ("Meter", nullptr)});
+    EXPECT_FALSE (editor->controlEditor->isVisible()) << "a display-only value has no host parameter";
+    editor->onRightClickOnControl ({ControlParameter ("Amount", list.getDSPParameter (static_cast<int> (id::Amount)))});
+    EXPECT_TRUE (editor->controlEditor->isVisible());
+    ASSERT_EQ (editor->controlEditor->controls.size(), 1u);
+    EXPECT_EQ (editor->controlEditor->controls[0].hostParameter, processor.treeState.getParameter ("Amount"));
+}
