@@ -27,7 +27,7 @@ PresetPackInfoView::PresetPackInfoView()
     // Pack addresses come from preset files: the opener takes only a plain https address and never a shell.
     webLinkButton.onClick = [this]
     {
-        const auto address = linkUrl.toString (true);
+        const auto address = linkUrl;
         if (linkOpener && WebLink::isSafeAddress (address))
             linkOpener (address);
     };
@@ -58,7 +58,7 @@ void PresetPackInfoView::fillPackInfo (PresetDirectory* directory)
     descriptionLabel.setText (shownPackInfo->packDescription, juce::dontSendNotification);
     const bool hasLink = ! shownPackInfo->webUrl.isEmpty();
     if (hasLink)
-        linkUrl = shownPackInfo->webUrl;
+        linkUrl = shownPackInfo->webUrl.toString (true);
     webLinkButton.setVisible (hasLink);
 }
 

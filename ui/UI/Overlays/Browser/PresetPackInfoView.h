@@ -31,6 +31,7 @@ public:
     juce::Label descriptionLabel;
     juce::ImageButton webLinkButton;
     PresetButtonLookAndFeel lookAndFeel;
-    juce::URL linkUrl;
+    /** The pack's address as text: copying a juce::URL copies an empty buffer through memcpy with null pointers. */
+    juce::String linkUrl;
     const PackInfo* shownPackInfo = nullptr;
 };
