@@ -447,3 +447,84 @@ TEST_F (MutableContainerTest, HostAutomationOnAnotherThreadReachesTheTextsAtTheT
     EXPECT_TRUE (container.getSlider (0).isGrey);
     EXPECT_FALSE (container.getOnOff().getButton().getToggleState());
 }
+
+namespace
+{
+void hertzToDisplay (float min, float max, float* values, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] = min * std::pow (max / min, values[i]);
+}
+
+void hertzFromDisplay (float min, float max, float* values, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] = std::log (values[i] / min) / std::log (max / min);
+}
+} // namespace
+
+TEST_F (MutableContainerTest, ThreeMutationsDrawTheirControlsAtEachWindowScale)
+{
+    Value level{0.8f, 0.0f, 100.0f, "%", nullptr, nullptr, -1};
+    Value mute{1.0f, 0.0f, 1.0f, "", nullptr, nullptr, 0};
+    Value fine{0.5f, -100.0f, 100.0f, " ct", nullptr, nullptr, -1};
+    Value glide{0.0f, 0.0f, 4.0f, " ms", nullptr, nullptr, -1};
+    Value cutoff{0.5f, 20.0f, 20000.0f, " Hz", hertzToDisplay, hertzFromDisplay, -1};
+    Value reso{0.0f, 0.0f, 1.0f, "%", nullptr, nullptr, -1};
+    Value delay{100.0f, 0.0f, 1.0f, " ms", nullptr, nullptr, -1};
+    Entry levelEntry{knobKind, 3, "Level", &level};
+    Entry muteEntry{onOffKind, 1, "Output", &mute};
+    Entry fineEntry{sliderKind, 3, "Fine", &fine};
+    Entry scaleEntry{radioKind, 3, "Scale", nullptr};
+    Entry glideEntry{knobKind, 2, "Glide", &glide};
+    Entry cutoffEntry{knobKind, 1, "Cutoff", &cutoff};
+    Entry resoEntry{knobKind, 1, "Reso", &reso};
+    Entry delayEntry{knobKind, 1, "Delay", &delay};
+    configuration["Volume"] = {&levelEntry, &muteEntry};
+    configuration["Pitch"] = {&fineEntry, &scaleEntry, &glideEntry};
+    configuration["Filter"] = {&cutoffEntry, &resoEntry, &delayEntry};
+
+    for (const float scale : {0.8f, 1.0f})
+    {
+        SCOPED_TRACE (scale);
+        setWindowHeight (330.0f * scale);
+        const auto scaled = [scale] (int v) { return juce::roundToInt (static_cast<float> (v) * scale); };
+        const int width = scaled (96);
+        const int height = scaled (300);
+        const int gap = scaled (16);
+        juce::Image sheet (juce::Image::ARGB, gap + 3 * (width + gap), height + 2 * gap, true);
+        juce::Graphics g (sheet);
+        g.fillAll (Torvik::background);
+
+        setHost ("Always", 0.62f);
+        setHost ("Enabled", 1.0f);
+        setHost ("Gain", 35.0f);
+        setHost ("Time", 300.0f);
+        const juce::Colour colours[] = {Torvik::blue, Torvik::orange, Torvik::green};
+        int x = gap;
+        int column = 0;
+        for (const char* key : {"Volume", "Pitch", "Filter"})
+        {
+            SCOPED_TRACE (key);
+            const bool filter = std::string (key) == "Filter";
+            MutableContainer cell (filter ? std::vector<Parameter*>{dspParameter (alwaysId), dspParameter (gainId),
+                                                                    dspParameter (timeId)}
+                                          : std::vector<Parameter*>{dspParameter (alwaysId), dspParameter (enabledId),
+                                                                    dspParameter (gainId)},
+                                   key);
+            cell.configuration = &configuration;
+            cell.setBounds (0, 0, width, height);
+            cell.setMainColor (colours[column++]);
+            cell.attach (processor.treeState);
+            cell.setMutation (key);
+            cell.update();
+
+            const auto image = render (cell);
+            for (const auto& control : cell.getControls())
+                EXPECT_TRUE (anyPaint (image, control->container->getBounds())) << control->container->title;
+            g.drawImageAt (image, x, gap);
+            x += width + gap;
+        }
+        saveScreenshot (sheet, "mutable-container-" + juce::String (juce::roundToInt (scale * 100.0f)));
+    }
+}
