@@ -2,6 +2,20 @@
 
 #include <algorithm>
 
+namespace
+{
+/** A half circle of radius r bulging left around the left point and one bulging right around the right point:
+    the ends of the icons whose curve leads on into the next step. */
+void addEndArcs (juce::Path& icon, juce::Point<float> left, juce::Point<float> right, float r)
+{
+    const float pi = juce::MathConstants<float>::pi;
+    icon.startNewSubPath (left.x, left.y - r);
+    icon.addCentredArc (left.x, left.y, r, r, 0.0f, 0.0f, -pi);
+    icon.startNewSubPath (right.x, right.y + r);
+    icon.addCentredArc (right.x, right.y, r, r, 0.0f, pi, 0.0f);
+}
+} // namespace
+
 CurveSequencerStepFooter::CurveSequencerStepFooter() = default;
 
 void CurveSequencerStepFooter::setColor (juce::Colour newColour)
@@ -38,7 +52,6 @@ void CurveSequencerStepFooter::paintButton (juce::Graphics& g)
     const float right = left + iconWidth;
     const float r = iconWidth / 5.0f;
     const float middle = (top + bottom) * 0.5f;
-    const float pi = juce::MathConstants<float>::pi;
 
     juce::Path icon;
     switch (curveMode.load())
@@ -50,10 +63,7 @@ void CurveSequencerStepFooter::paintButton (juce::Graphics& g)
             icon.lineTo (right, bottom);
             break;
         case CurveLinear:
-            icon.startNewSubPath (left, middle - r);
-            icon.addCentredArc (left, middle, r, r, 0.0f, 0.0f, -pi);
-            icon.startNewSubPath (right, middle + r);
-            icon.addCentredArc (right, middle, r, r, 0.0f, pi, 0.0f);
+            addEndArcs (icon, {left, middle}, {right, middle}, r);
             icon.startNewSubPath (right, middle);
             icon.lineTo (left, middle);
             break;
@@ -66,10 +76,7 @@ void CurveSequencerStepFooter::paintButton (juce::Graphics& g)
             icon.lineTo (right, bottom);
             break;
         case CurveSmooth:
-            icon.startNewSubPath (left, bottom - r);
-            icon.addCentredArc (left, bottom, r, r, 0.0f, 0.0f, -pi);
-            icon.startNewSubPath (right, top + r);
-            icon.addCentredArc (right, top, r, r, 0.0f, pi, 0.0f);
+            addEndArcs (icon, {left, bottom}, {right, top}, r);
             icon.startNewSubPath (left, bottom);
             for (int i = 0; i <= 10; ++i)
             {
