@@ -5,9 +5,11 @@
 #include "product/Engine/VeltraneParameterList.h"
 #include "product/Processor/VeltraneProcessor.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -191,6 +193,40 @@ TEST_F (CurveSequencerTest, HostChangesAreStoredAtOnceAndReachTheNeighbourOnlyAt
     setHost (valueId (0), 0.1f);
     sequencer->update();
     EXPECT_NEAR (sequencer->getStep (15).nextValue, 0.1f, 1e-6f) << "the last step ends where the first begins";
+}
+
+TEST_F (CurveSequencerTest, HostAutomationOnAnotherThreadReachesTheStepsAtTheirTicks)
+{
+    auto sequencer = makeSequencer();
+    std::atomic<bool> done{false};
+    std::thread audio (
+        [&]
+        {
+            for (int i = 0; i < 2000; ++i)
+            {
+                setHost (valueId (i % 16), static_cast<float> (i % 11) / 10.0f);
+                setHost (curveId (i % 16), static_cast<float> (i % 5));
+            }
+            done = true;
+        });
+    while (! done)
+    {
+        sequencer->update();
+        render (*sequencer);
+    }
+    audio.join();
+    sequencer->update();
+
+    // Step k last saw i = 1984 + k.
+    for (int k = 0; k < 16; ++k)
+    {
+        const int i = 1984 + k;
+        EXPECT_NEAR (sequencer->getStep (k).value.load(), static_cast<float> (i % 11) / 10.0f, 1e-6f) << k;
+        EXPECT_EQ (sequencer->getStep (k).curve.load(), i % 5) << k;
+    }
+    const auto& last = sequencer->getStep (15);
+    const auto& first = sequencer->getStep (0);
+    EXPECT_FLOAT_EQ (last.nextValue, first.curve.load() == Mode::CurveRampDown ? 1.0f : first.value.load());
 }
 
 TEST_F (CurveSequencerTest, APressSetsTheStepUnderThePointerAtOnceSnappedToTheNearestDrawnLine)
