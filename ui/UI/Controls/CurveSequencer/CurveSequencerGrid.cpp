@@ -103,7 +103,7 @@ Parameter* CurveSequencerGrid::getParameterForTouchEvent (const juce::MouseEvent
 {
     if (steps.empty())
         return nullptr;
-    const auto position = event.getEventRelativeTo (const_cast<CurveSequencerGrid*> (this)).getPosition();
+    const auto position = getLocalPoint (event.eventComponent, event.getPosition());
     const auto& step = *steps[static_cast<std::size_t> (getTouchIndex (position))];
     return isTouchingFooter (position) ? step.parameters[1] : step.parameters[0];
 }
