@@ -4,7 +4,6 @@
 #include "Common/Parameters/ModulationDestinationGroup.h"
 #include "Common/Parameters/Parameter.h"
 #include "Common/Parameters/ParameterList.h"
-#include "ContainerBuilder.h"
 #include "LookAndFeel/CommonLookAndFeel.h"
 #include "Preset/Preset.h"
 #include "Preset/PresetManager.h"
@@ -23,6 +22,7 @@
 #include "UI/Overlays/Browser/PresetBrowser.h"
 #include "UI/Overlays/ControlEditorOverlay.h"
 #include "UI/PluginHeader.h"
+#include "product/Editor/ContainerBuilder.h"
 
 #include <cmath>
 
