@@ -45,6 +45,7 @@ public:
     void setIsHorizontal (bool horizontal, bool centred);
     /** Drawn in place of the value; empty brings the value back. */
     void setValueText (const juce::String& text);
+    const juce::String& getValueText() const noexcept { return lookAndFeel.valueText; }
 
     CustomSlider& getSlider() noexcept { return *slider; }
 
