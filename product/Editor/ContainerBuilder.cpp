@@ -9,6 +9,7 @@
 #include "UI/Controls/Knob/WaveformKnobContainer.h"
 #include "UI/Controls/Meters/LEDContainer.h"
 #include "UI/Controls/Meters/PeakMeterContainer.h"
+#include "UI/Controls/MutableContainer/MutableContainer.h"
 #include "UI/Controls/OnOff/OnOffContainer.h"
 #include "UI/Controls/Radio/RadioContainer.h"
 #include "UI/Controls/Slider/SliderContainer.h"
@@ -50,6 +51,13 @@ UIContainer* ContainerBuilder::build (ParameterBase* parameter, std::string labe
             return new LEDContainer (dynamic_cast<ParameterUI*> (parameter), label);
         case kind::dropdownList:
             return new DropdownListContainer (parameter, label, strings, colours);
+        case kind::mutableContainer:
+        {
+            std::vector<Parameter*> parameters{hostParameter};
+            for (auto* extra : extraParameters)
+                parameters.push_back (dynamic_cast<Parameter*> (extra));
+            return new MutableContainer (std::move (parameters), label);
+        }
         default:
             return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "UI/Controls/Knob/WaveformKnobContainer.h"
 #include "UI/Controls/Meters/LEDContainer.h"
 #include "UI/Controls/Meters/PeakMeterContainer.h"
+#include "UI/Controls/MutableContainer/MutableContainer.h"
 #include "UI/Controls/OnOff/OnOffContainer.h"
 #include "UI/Controls/Radio/RadioContainer.h"
 #include "UI/Controls/Slider/SliderContainer.h"
@@ -124,4 +125,16 @@ TEST_F (ContainerBuilderTest, ADropdownListTakesItsParameterUncastAndTheColours)
 TEST_F (ContainerBuilderTest, ATableThatGivesTooLittleIsAnOutOfRangeError)
 {
     EXPECT_THROW (build (dspParameter (gainId), 3), std::out_of_range) << "the waveform knob needs its picture text";
+}
+
+TEST_F (ContainerBuilderTest, AMutableContainerTakesTheMainParameterAndTheExtrasAsHostParameters)
+{
+    const auto built = build (dspParameter (gainId), 23, {dspParameter (modeId), meterParameter(), dspParameter (enabledId)});
+    auto* mutableContainer = dynamic_cast<MutableContainer*> (built.get());
+    ASSERT_NE (mutableContainer, nullptr);
+    EXPECT_EQ (mutableContainer->title, "LABEL");
+    EXPECT_EQ (mutableContainer->parameter, dspParameter (gainId));
+    // The editor-only extra stands as a missing parameter: its controls stay unbound.
+    mutableContainer->attach (processor.treeState);
+    mutableContainer->update();
 }
