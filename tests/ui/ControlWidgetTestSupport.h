@@ -102,24 +102,12 @@ struct RightClickRecorder : UIContainerDelegate
     std::vector<ControlParameter> last;
 };
 
-/** Widgets bound to the test processor's parameter tree (its kernel has a parameter of every kind), in a home of
+/** Widgets bound to the parameter tree (with its undo manager) of a processor of type ProcessorType, in a home of
     their own, at the metrics of a window 330 pixels high. */
-class ControlWidgetTest : public UITest
+template <typename ProcessorType> class ProcessorWidgetTest : public UITest
 {
 protected:
-    ControlWidgetTest() { setWindowHeight (330.0f); }
-
-    DSPKernel& kernel() { return *processor.getKernel(); }
-
-    Parameter* dspParameter (test_kernel::Id id)
-    {
-        return kernel().getParameters()->getDSPParameter (static_cast<int> (id));
-    }
-
-    ParameterUI* meterParameter()
-    {
-        return dynamic_cast<ParameterUI*> (kernel().getParameters()->parametersById.at (test_kernel::meterId));
-    }
+    ProcessorWidgetTest() { setWindowHeight (330.0f); }
 
     juce::RangedAudioParameter& host (const juce::String& id)
     {
@@ -163,10 +151,27 @@ protected:
         return steps;
     }
 
+    TemporaryHome home;
+    ProcessorType processor;
+    RightClickRecorder recorder;
+};
+
+/** Widgets bound to the test processor's parameter tree (its kernel has a parameter of every kind). */
+class ControlWidgetTest : public ProcessorWidgetTest<TestEffectProcessor>
+{
+protected:
+    DSPKernel& kernel() { return *processor.getKernel(); }
+
+    Parameter* dspParameter (test_kernel::Id id)
+    {
+        return kernel().getParameters()->getDSPParameter (static_cast<int> (id));
+    }
+
+    ParameterUI* meterParameter()
+    {
+        return dynamic_cast<ParameterUI*> (kernel().getParameters()->parametersById.at (test_kernel::meterId));
+    }
+
     /** The feedback block of id. */
     float* feedback (int id) { return kernel().feedbackValues.at (static_cast<std::size_t> (id)); }
-
-    TemporaryHome home;
-    TestEffectProcessor processor;
-    RightClickRecorder recorder;
 };
