@@ -4,6 +4,7 @@
 #include "Common/Parameters/ParameterUI.h"
 #include "ContainerKinds.h"
 #include "UI/Controls/Button/SimpleButtonContainer.h"
+#include "UI/Controls/CurveSequencer/CurveSequencerContainer.h"
 #include "UI/Controls/DropdownList/DropdownListContainer.h"
 #include "UI/Controls/Knob/KnobContainer.h"
 #include "UI/Controls/Knob/WaveformKnobContainer.h"
@@ -51,6 +52,13 @@ UIContainer* ContainerBuilder::build (ParameterBase* parameter, std::string labe
             return new LEDContainer (dynamic_cast<ParameterUI*> (parameter), label);
         case kind::dropdownList:
             return new DropdownListContainer (parameter, label, strings, colours);
+        case kind::curveSequencer:
+        {
+            std::vector<Parameter*> steps;
+            for (auto* extra : extraParameters)
+                steps.push_back (dynamic_cast<Parameter*> (extra));
+            return new CurveSequencerContainer (hostParameter, std::move (steps), label);
+        }
         case kind::mutableContainer:
         {
             std::vector<Parameter*> parameters{hostParameter};

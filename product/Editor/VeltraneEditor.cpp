@@ -7,6 +7,7 @@
 #include "Engine/VeltraneParameterList.h"
 #include "Processor/VeltraneProcessor.h"
 #include "UI/Controls/Button/SimpleButtonContainer.h"
+#include "UI/Controls/CurveSequencer/CurveSequencerContainer.h"
 #include "UI/Controls/DropdownList/DropdownListContainer.h"
 #include "UI/Controls/Meters/PeakMeterContainer.h"
 #include "UI/Controls/Radio/RadioContainer.h"
@@ -41,7 +42,8 @@ Container* containerOf (const std::map<int, UIContainer*>& containers, unsigned 
 VeltraneEditor::VeltraneEditor (VeltraneProcessor& veltraneProcessor, VeltraneDesign* veltraneDesign,
                                 ContainerBuilder* builder)
     : Editor (veltraneProcessor, veltraneDesign, builder),
-      intensityColours{Torvik::green, Torvik::orange, Torvik::red}, kernel (veltraneProcessor.effectKernel)
+      intensityColours{Torvik::green, Torvik::orange, Torvik::red}, kernel (veltraneProcessor.effectKernel),
+      sequencerContainer (containerOf<CurveSequencerContainer> (containers, id::FirstStepValue))
 {
     if (auto* intensityButtons = containerOf<RadioContainer> (containers, id::Intensity))
         intensityButtons->setColors (intensityColours);
@@ -88,6 +90,18 @@ VeltraneEditor::VeltraneEditor (VeltraneProcessor& veltraneProcessor, VeltraneDe
     if (auto* amount = containerOf (containers, id::Amount))
         amount->setMainColor (intensityColour (intensity.load()));
     intensityChanged = false;
+    if (sequencerContainer != nullptr)
+    {
+        sequencerContainer->setSnap (snap.load());
+        snapChanged = false;
+
+        // A line at every fourteenth of the range, unlabelled.
+        std::vector<CurveSequencerGrid::Line> lines;
+        for (int m = 0; m <= 14; ++m)
+            lines.push_back ({static_cast<float> (m) / 14.0f, {}, false, 0.4f});
+        sequencerContainer->setLines (std::move (lines));
+        sequencerContainer->setReferecenceValues (0.5f, 0.5f);
+    }
 
     if (auto* reset = containerOf<SimpleButtonContainer> (containers, id::SequencerReset))
         reset->clickDelegate = this;
@@ -152,14 +166,33 @@ void VeltraneEditor::timerCallback()
     if (intensityChanged.exchange (false))
         if (auto* amount = containerOf (containers, id::Amount))
             amount->setMainColor (intensityColour (intensity.load()));
+    if (sequencerContainer != nullptr)
+    {
+        if (lengthChanged.exchange (false))
+            sequencerContainer->setSequencerLength (sequencerLength.load());
+        if (resolutionChanged.exchange (false))
+            sequencerContainer->setResolution (resolution.load());
+        if (randomnessChanged.exchange (false))
+            sequencerContainer->setRandomness (randomness.load());
+        if (snapChanged.exchange (false))
+            sequencerContainer->setSnap (snap.load());
+    }
     followPlayingStep (kernel->getCurveSequencer().getStepPostion());
 }
 
 void VeltraneEditor::followPlayingStep (int position)
 {
+    if (position >= 0 && position != lastBlinkStep && position < 16 && sequencerContainer != nullptr)
+        sequencerContainer->blinkStep (position);
     lastBlinkStep = position;
 }
 
 void VeltraneEditor::onButtonClicked (UIContainer*)
 {
+    if (sequencerContainer == nullptr)
+        return;
+    // One click, one undo step for all sixteen values, apart from whatever was edited before.
+    if (auto* undoManager = processor.treeState.undoManager)
+        undoManager->beginNewTransaction();
+    sequencerContainer->reset();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class ContainerBuilder;
+class CurveSequencerContainer;
 class VeltraneDesign;
 class VeltraneDSPKernel;
 class VeltraneProcessor;
@@ -40,6 +41,9 @@ public:
 
     /** Green, orange and red for LIGHT, MEDIUM and EXTREME. */
     const std::vector<juce::Colour> intensityColours;
+    /** The curve sequencer's editor, or null. */
+    CurveSequencerContainer* getSequencerContainer() const noexcept { return sequencerContainer; }
+
     /** Steps per beat of each value of the resolution parameter, "4 bars" to "1/64". */
     static constexpr std::array<float, 11> stepsPerBeat{0.0625f, 0.125f, 0.25f, 0.5f, 1.0f, 2.0f,
                                                         3.0f,    4.0f,   6.0f,  8.0f, 16.0f};
@@ -56,6 +60,8 @@ private:
     /** Message thread only. */
     int lastBlinkStep = -1;
     VeltraneDSPKernel* const kernel;
+    /** The curve sequencer's editor, null in a design without one. */
+    CurveSequencerContainer* sequencerContainer = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltraneEditor)
 };

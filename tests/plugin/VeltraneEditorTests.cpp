@@ -2,11 +2,14 @@
 #include "ProcessorTestSupport.h"
 
 #include "UI/Controls/Button/SimpleButtonContainer.h"
+#include "UI/Controls/CurveSequencer/CurveSequencerContainer.h"
 #include "UI/Controls/DropdownList/DropdownListContainer.h"
 #include "UI/Controls/Meters/PeakMeterContainer.h"
 #include "UI/Controls/Radio/RadioContainer.h"
 #include "UI/Controls/UIContainer.h"
+#include "Common/ProcessBlock/Sync/CurveSequencer.h"
 #include "product/Editor/VeltraneEditor.h"
+#include "product/Engine/VeltraneDSPKernel.h"
 #include "product/Engine/VeltraneParameterList.h"
 #include "product/Processor/VeltraneProcessor.h"
 
@@ -37,6 +40,11 @@ protected:
         if (container == nullptr)
             throw std::runtime_error ("container " + std::to_string (index) + " of another class");
         return *container;
+    }
+
+    static juce::String stepValueName (int step)
+    {
+        return "Step" + juce::String (step + 1).paddedLeft ('0', 2) + "Value";
     }
 
     /** As host automation from the audio thread. */
@@ -134,4 +142,114 @@ TEST_F (VeltraneEditorTest, TheContainersAreConfiguredBeyondTheirKinds)
     EXPECT_TRUE (reset.useBottomMargin);
     EXPECT_FALSE (containerOf (*editor, id::Intensity).useTopMargin);
     EXPECT_TRUE (containerOf (*editor, id::Intensity).useLeftMargin);
+}
+
+TEST_F (VeltraneEditorTest, TheSequencerTakesLengthResolutionAndRandomnessAtTheFirstTickAndSnapAtOnce)
+{
+    setPlainValue (processor, "SequencerLength", 5.0f);
+    setPlainValue (processor, "SequencerStepsPerBeat", 6.0f);
+    setPlainValue (processor, "SequencerRandomness", 35.0f);
+    setPlainValue (processor, "SequencerSnap", 1.0f);
+    auto editor = open();
+    auto* sequencer = editor->getSequencerContainer();
+    ASSERT_NE (sequencer, nullptr);
+    EXPECT_EQ (sequencer, &containerOf<CurveSequencerContainer> (*editor, id::FirstStepValue));
+    EXPECT_TRUE (sequencer->grid->snap);
+    EXPECT_EQ (sequencer->sequencerLength, 16) << "not before the first tick";
+
+    editor->timerCallback();
+    EXPECT_EQ (sequencer->sequencerLength, 5);
+    EXPECT_FLOAT_EQ (sequencer->resolution, 3.0f) << "1/8T: three steps per beat";
+    EXPECT_FLOAT_EQ (sequencer->randomness, 0.35f);
+    EXPECT_FALSE (sequencer->getStep (5).isVisible());
+
+    // Automation from the audio thread shows at the next tick.
+    automate ("SequencerStepsPerBeat", 10.0f);
+    automate ("SequencerLength", 12.0f);
+    automate ("SequencerSnap", 0.0f);
+    automate ("SequencerRandomness", 100.0f);
+    EXPECT_EQ (sequencer->sequencerLength, 5);
+    EXPECT_TRUE (sequencer->grid->snap);
+    editor->timerCallback();
+    EXPECT_FLOAT_EQ (sequencer->resolution, 16.0f) << "1/64";
+    EXPECT_EQ (sequencer->sequencerLength, 12);
+    EXPECT_FALSE (sequencer->grid->snap);
+    EXPECT_FLOAT_EQ (sequencer->randomness, 1.0f);
+}
+
+TEST_F (VeltraneEditorTest, TheGridHasAnUnlabelledLineAtEveryFourteenthAroundTheMiddle)
+{
+    auto editor = open();
+    auto* sequencer = editor->getSequencerContainer();
+    ASSERT_NE (sequencer, nullptr);
+    const auto& lines = sequencer->grid->lines;
+    ASSERT_EQ (lines.size(), 15u);
+    for (std::size_t m = 0; m < lines.size(); ++m)
+    {
+        EXPECT_FLOAT_EQ (lines[m].value, static_cast<float> (m) / 14.0f);
+        EXPECT_TRUE (lines[m].label.isEmpty());
+        EXPECT_FALSE (lines[m].labelBelow);
+        EXPECT_FLOAT_EQ (lines[m].alpha, 0.4f);
+    }
+    EXPECT_FLOAT_EQ (sequencer->grid->referenceValue, 0.5f);
+    for (int step = 0; step < 16; ++step)
+        EXPECT_FLOAT_EQ (sequencer->getStep (step).baselineValue, 0.5f);
+    EXPECT_FALSE (sequencer->showTitle);
+}
+
+TEST_F (VeltraneEditorTest, AStepBlinksOnceWhenTheSequencerReachesItAndAgainOnlyAfterAGap)
+{
+    auto editor = open();
+    auto* sequencer = editor->getSequencerContainer();
+    ASSERT_NE (sequencer, nullptr);
+    EXPECT_EQ (processor.effectKernel->getCurveSequencer().getStepPostion(), -1) << "nothing played yet";
+
+    // Position read at each tick, and the step that starts to blink then (-1: none).
+    const std::pair<int, int> script[] = {{-1, -1}, {0, 0}, {0, -1}, {1, 1}, {2, 2}, {2, -1},
+                                          {-1, -1}, {2, 2}, {15, 15}, {0, 0}, {-1, -1}, {-1, -1}};
+    for (const auto& [position, blinking] : script)
+    {
+        editor->followPlayingStep (position);
+        for (int step = 0; step < 16; ++step)
+        {
+            auto& shown = sequencer->getStep (step);
+            EXPECT_EQ (shown.isBlinking, step == blinking) << "step " << step << " at position " << position;
+            shown.isBlinking = false;
+        }
+    }
+
+    // The tick follows the kernel's sequencer, which has played nothing.
+    editor->timerCallback();
+    for (int step = 0; step < 16; ++step)
+        EXPECT_FALSE (sequencer->getStep (step).isBlinking) << step;
+}
+
+TEST_F (VeltraneEditorTest, ResetSetsAllSixteenStepsToTheMiddleAsOneUndoStep)
+{
+    setPlainValue (processor, "SequencerLength", 4.0f);
+    auto editor = open();
+    editor->timerCallback();
+    auto before = [] (int step) { return step == 0 ? 0.9f : static_cast<float> (step) / 20.0f; };
+    for (int step = 0; step < 16; ++step)
+        setPlainValue (processor, stepValueName (step), static_cast<float> (step) / 20.0f);
+    pumpMessages (700); // the tree records changes on its timer
+    processor.undoManager.clearUndoHistory();
+    // An earlier edit, still the open transaction when Reset is clicked.
+    processor.undoManager.beginNewTransaction();
+    setPlainValue (processor, stepValueName (0), before (0));
+    pumpMessages (700);
+
+    containerOf<SimpleButtonContainer> (*editor, id::SequencerReset).getButton().triggerClick();
+    pumpMessages (700);
+    for (int step = 0; step < 16; ++step)
+        EXPECT_FLOAT_EQ (plainValue (processor, stepValueName (step)), 0.5f) << "step " << step << ", hidden ones too";
+
+    ASSERT_TRUE (processor.undoManager.undo());
+    pumpMessages (100);
+    for (int step = 0; step < 16; ++step)
+        EXPECT_NEAR (plainValue (processor, stepValueName (step)), before (step), 1.0e-6f)
+            << "step " << step << ": one undo takes back the whole reset and nothing before it";
+    ASSERT_TRUE (processor.undoManager.undo());
+    pumpMessages (100);
+    EXPECT_NEAR (plainValue (processor, stepValueName (0)), 0.0f, 1.0e-6f);
 }

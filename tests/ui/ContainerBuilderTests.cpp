@@ -3,6 +3,7 @@
 
 #include "Common/SharedValue.h"
 #include "UI/Controls/Button/SimpleButtonContainer.h"
+#include "UI/Controls/CurveSequencer/CurveSequencerContainer.h"
 #include "UI/Controls/DropdownList/DropdownListContainer.h"
 #include "UI/Controls/Knob/KnobContainer.h"
 #include "UI/Controls/Knob/WaveformKnobContainer.h"
@@ -137,4 +138,20 @@ TEST_F (ContainerBuilderTest, AMutableContainerTakesTheMainParameterAndTheExtras
     // The editor-only extra stands as a missing parameter: its controls stay unbound.
     mutableContainer->attach (processor.treeState);
     mutableContainer->update();
+}
+
+TEST_F (ContainerBuilderTest, TheCurveSequencerTakesEveryExtraInOrderAsAStepParameter)
+{
+    // Value and curve for each of sixteen steps give every step a footer; fifteen further values alone do not.
+    for (const std::size_t extras : {31u, 15u})
+    {
+        std::vector<ParameterBase*> steps (extras, dspParameter (gainId));
+        steps.back() = meterParameter();
+        const auto built = build (dspParameter (modeId), 20, steps);
+        auto* sequencer = dynamic_cast<CurveSequencerContainer*> (built.get());
+        ASSERT_NE (sequencer, nullptr) << extras;
+        EXPECT_FLOAT_EQ (sequencer->shapeRatio, extras == 31u ? 0.88f : 1.0f) << extras;
+        EXPECT_EQ (sequencer->getStep (0).parameters[0], dspParameter (modeId)) << "the main parameter is step 1";
+        EXPECT_EQ (sequencer->getStep (1).parameters[0], dspParameter (gainId));
+    }
 }
