@@ -185,6 +185,14 @@ std::map<int, ParameterUISettings> VeltraneDesign::getUiSettings()
                                   .second;
         jassertquiet (inserted);
     };
+    // A modulator's two targets, each linked by edge lines to its amount in the next column.
+    auto routes = [&set] (unsigned long destination1, unsigned long amount1, unsigned long destination2,
+                          unsigned long amount2, const char* amountLabel) {
+        set (destination1, "Target", kind::dropdownList, {}, rightEdge);
+        set (amount1, amountLabel, kind::knob, {}, leftEdge);
+        set (destination2, "Target", kind::dropdownList, {}, rightEdge);
+        set (amount2, amountLabel, kind::knob, {}, leftEdge);
+    };
 
     set (id::Algorithm, "Algorithm", kind::dropdownList, {"0", "1", "2"});
     set (id::SourceChannel, "Tracking Channel", kind::radio, {"L", "R", "L+R"});
@@ -209,20 +217,14 @@ std::map<int, ParameterUISettings> VeltraneDesign::getUiSettings()
         set (lfo.freeRate, "RATE", kind::knob);
         set (lfo.waveform, "SHAPE", kind::radio, {"sin", "tri", "saw", "isaw", "sqr", "rand"});
         set (lfo.meter, "METER", kind::peakMeter);
-        set (lfo.destination1, "Target", kind::dropdownList, {}, rightEdge);
-        set (lfo.amount1, "AMOUNT", kind::knob, {}, leftEdge);
-        set (lfo.destination2, "Target", kind::dropdownList, {}, rightEdge);
-        set (lfo.amount2, "AMOUNT", kind::knob, {}, leftEdge);
+        routes (lfo.destination1, lfo.amount1, lfo.destination2, lfo.amount2, "AMOUNT");
     }
 
     set (id::EnvelopeMeter, "METER", kind::peakMeter);
     set (id::EnvelopeGain, "GAIN", kind::slider);
     set (id::EnvelopeAttack, "ATTACK", kind::knob);
     set (id::EnvelopeRelease, "RELEASE", kind::knob);
-    set (id::EnvelopeDestination1, "Target", kind::dropdownList, {}, rightEdge);
-    set (id::EnvelopeAmount1, "Amount", kind::knob, {}, leftEdge);
-    set (id::EnvelopeDestination2, "Target", kind::dropdownList, {}, rightEdge);
-    set (id::EnvelopeAmount2, "Amount", kind::knob, {}, leftEdge);
+    routes (id::EnvelopeDestination1, id::EnvelopeAmount1, id::EnvelopeDestination2, id::EnvelopeAmount2, "Amount");
 
     set (id::SequencerStepsPerBeat, "Resolution", kind::knob);
     set (id::SequencerLength, "Length", kind::knob);
@@ -239,10 +241,8 @@ std::map<int, ParameterUISettings> VeltraneDesign::getUiSettings()
     set (id::SequencerSmooth, "Smooth", kind::knob);
     set (id::SequencerMeter, "", kind::peakMeter);
     set (id::SequencerReset, "Reset", kind::simpleButton);
-    set (id::SequencerDestination1, "Target", kind::dropdownList, {}, rightEdge);
-    set (id::SequencerAmount1, "Amount", kind::knob, {}, leftEdge);
-    set (id::SequencerDestination2, "Target", kind::dropdownList, {}, rightEdge);
-    set (id::SequencerAmount2, "Amount", kind::knob, {}, leftEdge);
+    routes (id::SequencerDestination1, id::SequencerAmount1, id::SequencerDestination2, id::SequencerAmount2,
+            "Amount");
     return settings;
 }
 

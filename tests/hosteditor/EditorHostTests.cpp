@@ -122,7 +122,7 @@ protected:
 
     /** The area's checksum once it differs from before, or before after two seconds (a loaded machine paints
         late). */
-    static juce::int64 changedChecksum (XSession& x, juce::Rectangle<int> area, juce::int64 before)
+    juce::int64 changedChecksum (juce::Rectangle<int> area, juce::int64 before)
     {
         for (int waited = 0; waited < 2000; waited += 50)
         {
@@ -151,7 +151,7 @@ protected:
     }
 
     /** Drags the window's corner resizer until the window is about width wide (the aspect ratio is fixed). */
-    static void resizeTo (XSession& x, juce::AudioProcessorEditor& editor, int width)
+    void resizeTo (juce::AudioProcessorEditor& editor, int width)
     {
         const auto origin = editor.getScreenPosition();
         const juce::Point<int> corner (editor.getWidth() - 4, editor.getHeight() - 4);
@@ -160,8 +160,18 @@ protected:
         pump (400);
     }
 
+    /** The X connection open and the plug-in loaded through its bundle. */
+    void loadPlugin()
+    {
+        ASSERT_TRUE (x.isOpen()) << "no X server: run through xvfb-run";
+        juce::String error;
+        ASSERT_TRUE (host.load (bundle, 48000.0, 512, 2, error)) << error;
+    }
+
     TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    XSession x;
+    PluginHost host;
 };
 
 /** Some blocks of a sung-like tone, so that the meters show a level. */
@@ -185,11 +195,7 @@ void playTone (PluginHost& host, int blocks)
 
 TEST_F (EditorHostTest, TheEditorOpensSwitchesPagesResizesClosesAndReopensAtItsLastSizeAndPage)
 {
-    XSession x;
-    ASSERT_TRUE (x.isOpen()) << "no X server: run through xvfb-run";
-    PluginHost host;
-    juce::String error;
-    ASSERT_TRUE (host.load (bundle, 48000.0, 512, 2, error)) << error;
+    ASSERT_NO_FATAL_FAILURE (loadPlugin());
 
     auto editor = open (host);
     ASSERT_NE (editor, nullptr);
@@ -210,10 +216,10 @@ TEST_F (EditorHostTest, TheEditorOpensSwitchesPagesResizesClosesAndReopensAtItsL
     const juce::Rectangle<int> pageArea (origin.x, origin.y + 60, 720, 260);
     const auto firstPage = x.checksum (pageArea);
     x.click (origin + juce::Point<int> (360, 43));
-    const auto secondPage = changedChecksum (x, pageArea, firstPage);
+    const auto secondPage = changedChecksum (pageArea, firstPage);
     EXPECT_NE (secondPage, firstPage) << "the LFO page replaced the effect page";
     x.click (origin + juce::Point<int> (600, 43));
-    const auto thirdPage = changedChecksum (x, pageArea, secondPage);
+    const auto thirdPage = changedChecksum (pageArea, secondPage);
     EXPECT_NE (thirdPage, secondPage);
     EXPECT_NE (thirdPage, firstPage);
 
@@ -242,18 +248,14 @@ TEST_F (EditorHostTest, TheEditorOpensSwitchesPagesResizesClosesAndReopensAtItsL
     pump (300);
     EXPECT_EQ (x.checksum (scaledArea), reopenedPage) << "the window reopens on the page it showed last";
     x.click (origin + juce::Point<int> (juce::roundToInt (120.0f * scale), juce::roundToInt (43.0f * scale)));
-    EXPECT_NE (changedChecksum (x, scaledArea, reopenedPage), reopenedPage);
+    EXPECT_NE (changedChecksum (scaledArea, reopenedPage), reopenedPage);
     reopened.reset();
     pump (200);
 }
 
 TEST_F (EditorHostTest, ScreenshotsOfEveryPageAtTheSmallestTheDesignAndTheLargestSize)
 {
-    XSession x;
-    ASSERT_TRUE (x.isOpen()) << "no X server: run through xvfb-run";
-    PluginHost host;
-    juce::String error;
-    ASSERT_TRUE (host.load (bundle, 48000.0, 512, 2, error)) << error;
+    ASSERT_NO_FATAL_FAILURE (loadPlugin());
     auto editor = open (host);
     ASSERT_NE (editor, nullptr);
     const auto folder = juce::File (VELTRANE_SCREENSHOT_DIR);
@@ -261,7 +263,7 @@ TEST_F (EditorHostTest, ScreenshotsOfEveryPageAtTheSmallestTheDesignAndTheLarges
 
     for (const float scale : {0.8f, 1.0f, 1.5f})
     {
-        resizeTo (x, *editor, juce::roundToInt (720.0f * scale));
+        resizeTo (*editor, juce::roundToInt (720.0f * scale));
         const int width = editor->getWidth();
         EXPECT_NEAR (width, 720.0f * scale, 3.0f);
         const auto origin = editor->getScreenPosition();
@@ -274,7 +276,7 @@ TEST_F (EditorHostTest, ScreenshotsOfEveryPageAtTheSmallestTheDesignAndTheLarges
             const auto before = x.checksum (page);
             x.click (origin + juce::Point<int> (width * (2 * index + 1) / 6, juce::roundToInt (43.0f * scale)));
             playTone (host, 20);
-            changedChecksum (x, page, before);
+            changedChecksum (page, before);
             pump (300);
             pages.push_back (x.checksum (page));
             const auto picture = x.capture (window);
