@@ -52,9 +52,6 @@ VeltraneEditor::VeltraneEditor (VeltraneProcessor& veltraneProcessor, VeltraneDe
         channel->setIsHorizontal (true);
         channel->setForceAdapt (true);
     }
-    for (const auto list : destinationLists)
-        if (auto* dropdown = containerOf<DropdownListContainer> (containers, list))
-            dropdown->useArrows (false);
     for (const auto untitled : {id::FirstStepValue, id::SequencerMeter, id::Lfo1Meter, id::Lfo1Waveform,
                                 id::Lfo1SyncMode, id::Lfo2Meter, id::EnvelopeMeter, id::Lfo2Waveform, id::Lfo2SyncMode})
         if (auto* container = containerOf (containers, untitled))
@@ -71,7 +68,10 @@ VeltraneEditor::VeltraneEditor (VeltraneProcessor& veltraneProcessor, VeltraneDe
         algorithms->forceUseMainColor();
     for (const auto list : destinationLists)
         if (auto* dropdown = containerOf<DropdownListContainer> (containers, list))
+        {
+            dropdown->useArrows (false);
             dropdown->forceUseMainColor();
+        }
     for (const auto meterId : {id::SequencerMeter, id::Lfo1Meter, id::Lfo2Meter, id::EnvelopeMeter})
         if (auto* meter = containerOf<PeakMeterContainer> (containers, meterId))
         {
@@ -87,13 +87,14 @@ VeltraneEditor::VeltraneEditor (VeltraneProcessor& veltraneProcessor, VeltraneDe
                                  "SequencerSnap"})
         if (auto* value = processor.treeState.getRawParameterValue (followed))
             storeValue (followed, value->load());
+    // Each flag is lowered before its value is read: a change from the audio thread meanwhile raises it again.
+    intensityChanged = false;
     if (auto* amount = containerOf (containers, id::Amount))
         amount->setMainColor (intensityColour (intensity.load()));
-    intensityChanged = false;
     if (sequencerContainer != nullptr)
     {
-        sequencerContainer->setSnap (snap.load());
         snapChanged = false;
+        sequencerContainer->setSnap (snap.load());
 
         // A line at every fourteenth of the range, unlabelled.
         std::vector<CurveSequencerGrid::Line> lines;
