@@ -112,7 +112,11 @@ VeltraneEditor::VeltraneEditor (VeltraneProcessor& veltraneProcessor, VeltraneDe
                                      AlgoImageGenerator::getImageForAlgorithm (VeltraneDSPKernel::ModulateInputByInput)});
 }
 
-VeltraneEditor::~VeltraneEditor() = default;
+VeltraneEditor::~VeltraneEditor()
+{
+    // Before any of this editor goes: a callback may be running on the audio thread until the listeners are off.
+    stopListening();
+}
 
 juce::Colour VeltraneEditor::intensityColour (int value) const
 {

@@ -206,9 +206,7 @@ Editor::~Editor()
     stopTimer();
     processor.getKernel()->feedbacksEnabled = false;
     // No callback may reach this editor once it starts to go: listeners go first.
-    for (auto* parameter : processor.getKernel()->getParameters()->dspParameters)
-        if (parameter != nullptr)
-            processor.treeState.removeParameterListener (parameter->name, this);
+    stopListening();
 
     for (auto& [id, container] : containers)
         delete container;
@@ -222,6 +220,14 @@ Editor::~Editor()
     delete design;
     delete pageSelector;
     delete controlEditor;
+}
+
+void Editor::stopListening()
+{
+    // The tree takes the listener list's lock, so a callback under way on another thread ends before this returns.
+    for (auto* parameter : processor.getKernel()->getParameters()->dspParameters)
+        if (parameter != nullptr)
+            processor.treeState.removeParameterListener (parameter->name, this);
 }
 
 std::optional<int> Editor::mainDisplayUsableWidth()
