@@ -1,8 +1,8 @@
 #include "VeltraneProcessor.h"
 
-#include "Editors/ContainerBuilder.h"
-#include "Editors/Editor.h"
-#include "Editors/VeltraneDesign.h"
+#include "Editor/ContainerBuilder.h"
+#include "Editor/VeltraneDesign.h"
+#include "Editor/VeltraneEditor.h"
 #include "Engine/VeltraneDSPKernel.h"
 #include "Preset/PresetParser.h"
 #include "Processors/ProductInfo.h"
@@ -36,5 +36,5 @@ VeltraneProcessor::~VeltraneProcessor() = default;
 juce::AudioProcessorEditor* VeltraneProcessor::createEditor()
 {
     // The factory makes the design and the builder; the editor owns both.
-    return new Editor (*this, new VeltraneDesign(), new ContainerBuilder());
+    return new VeltraneEditor (*this, new VeltraneDesign(), new ContainerBuilder());
 }

@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -72,6 +73,28 @@ public:
         XFlush (display);
     }
 
+    /** The screen's pixels in area. */
+    juce::Image capture (juce::Rectangle<int> area)
+    {
+        juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+        XImage* image = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
+                                   static_cast<unsigned int> (area.getWidth()),
+                                   static_cast<unsigned int> (area.getHeight()), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return {};
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto pixel = XGetPixel (image, x, y);
+                picture.setPixelAt (x, y,
+                                    juce::Colour (static_cast<juce::uint8> ((pixel >> 16) & 0xff),
+                                                  static_cast<juce::uint8> ((pixel >> 8) & 0xff),
+                                                  static_cast<juce::uint8> (pixel & 0xff)));
+            }
+        XDestroyImage (image);
+        return picture;
+    }
+
     /** A checksum of the screen's pixels in area. */
     juce::int64 checksum (juce::Rectangle<int> area)
     {
@@ -99,7 +122,7 @@ protected:
 
     /** The area's checksum once it differs from before, or before after two seconds (a loaded machine paints
         late). */
-    static juce::int64 changedChecksum (XSession& x, juce::Rectangle<int> area, juce::int64 before)
+    juce::int64 changedChecksum (juce::Rectangle<int> area, juce::int64 before)
     {
         for (int waited = 0; waited < 2000; waited += 50)
         {
@@ -127,18 +150,52 @@ protected:
         return editor;
     }
 
+    /** Drags the window's corner resizer until the window is about width wide (the aspect ratio is fixed). */
+    void resizeTo (juce::AudioProcessorEditor& editor, int width)
+    {
+        const auto origin = editor.getScreenPosition();
+        const juce::Point<int> corner (editor.getWidth() - 4, editor.getHeight() - 4);
+        const int height = juce::roundToInt (static_cast<float> (width) * 330.0f / 720.0f);
+        x.drag (origin + corner, origin + juce::Point<int> (width - 4, height - 4));
+        pump (400);
+    }
+
+    /** The X connection open and the plug-in loaded through its bundle. */
+    void loadPlugin()
+    {
+        ASSERT_TRUE (x.isOpen()) << "no X server: run through xvfb-run";
+        juce::String error;
+        ASSERT_TRUE (host.load (bundle, 48000.0, 512, 2, error)) << error;
+    }
+
     TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    XSession x;
+    PluginHost host;
 };
+
+/** Some blocks of a sung-like tone, so that the meters show a level. */
+void playTone (PluginHost& host, int blocks)
+{
+    juce::AudioBuffer<float> audio (2, 512);
+    double phase = 0.0;
+    for (int block = 0; block < blocks; ++block)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            const auto sample = static_cast<float> (0.3 * std::sin (phase));
+            phase += 2.0 * juce::MathConstants<double>::pi * 220.0 / 48000.0;
+            audio.setSample (0, i, sample);
+            audio.setSample (1, i, sample);
+        }
+        host.render (audio, 512);
+    }
+}
 } // namespace
 
 TEST_F (EditorHostTest, TheEditorOpensSwitchesPagesResizesClosesAndReopensAtItsLastSizeAndPage)
 {
-    XSession x;
-    ASSERT_TRUE (x.isOpen()) << "no X server: run through xvfb-run";
-    PluginHost host;
-    juce::String error;
-    ASSERT_TRUE (host.load (bundle, 48000.0, 512, 2, error)) << error;
+    ASSERT_NO_FATAL_FAILURE (loadPlugin());
 
     auto editor = open (host);
     ASSERT_NE (editor, nullptr);
@@ -159,10 +216,10 @@ TEST_F (EditorHostTest, TheEditorOpensSwitchesPagesResizesClosesAndReopensAtItsL
     const juce::Rectangle<int> pageArea (origin.x, origin.y + 60, 720, 260);
     const auto firstPage = x.checksum (pageArea);
     x.click (origin + juce::Point<int> (360, 43));
-    const auto secondPage = changedChecksum (x, pageArea, firstPage);
+    const auto secondPage = changedChecksum (pageArea, firstPage);
     EXPECT_NE (secondPage, firstPage) << "the LFO page replaced the effect page";
     x.click (origin + juce::Point<int> (600, 43));
-    const auto thirdPage = changedChecksum (x, pageArea, secondPage);
+    const auto thirdPage = changedChecksum (pageArea, secondPage);
     EXPECT_NE (thirdPage, secondPage);
     EXPECT_NE (thirdPage, firstPage);
 
@@ -191,7 +248,50 @@ TEST_F (EditorHostTest, TheEditorOpensSwitchesPagesResizesClosesAndReopensAtItsL
     pump (300);
     EXPECT_EQ (x.checksum (scaledArea), reopenedPage) << "the window reopens on the page it showed last";
     x.click (origin + juce::Point<int> (juce::roundToInt (120.0f * scale), juce::roundToInt (43.0f * scale)));
-    EXPECT_NE (changedChecksum (x, scaledArea, reopenedPage), reopenedPage);
+    EXPECT_NE (changedChecksum (scaledArea, reopenedPage), reopenedPage);
     reopened.reset();
+    pump (200);
+}
+
+TEST_F (EditorHostTest, ScreenshotsOfEveryPageAtTheSmallestTheDesignAndTheLargestSize)
+{
+    ASSERT_NO_FATAL_FAILURE (loadPlugin());
+    auto editor = open (host);
+    ASSERT_NE (editor, nullptr);
+    const auto folder = juce::File (VELTRANE_SCREENSHOT_DIR);
+    ASSERT_TRUE (folder.createDirectory());
+
+    for (const float scale : {0.8f, 1.0f, 1.5f})
+    {
+        resizeTo (*editor, juce::roundToInt (720.0f * scale));
+        const int width = editor->getWidth();
+        EXPECT_NEAR (width, 720.0f * scale, 3.0f);
+        const auto origin = editor->getScreenPosition();
+        const juce::Rectangle<int> window (origin.x, origin.y, width, editor->getHeight());
+        const juce::Rectangle<int> page (origin.x, origin.y + juce::roundToInt (60.0f * scale), width,
+                                         editor->getHeight() - juce::roundToInt (60.0f * scale));
+        std::vector<juce::int64> pages;
+        for (int index = 0; index < 3; ++index)
+        {
+            const auto before = x.checksum (page);
+            x.click (origin + juce::Point<int> (width * (2 * index + 1) / 6, juce::roundToInt (43.0f * scale)));
+            playTone (host, 20);
+            changedChecksum (page, before);
+            pump (300);
+            pages.push_back (x.checksum (page));
+            const auto picture = x.capture (window);
+            ASSERT_TRUE (picture.isValid());
+            const auto file = folder.getChildFile ("plugin-editor-page" + juce::String (index) + "-"
+                                                   + juce::String (scale, 1) + ".png");
+            file.deleteFile();
+            juce::FileOutputStream stream (file);
+            ASSERT_TRUE (stream.openedOk());
+            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, stream));
+        }
+        EXPECT_NE (pages[0], pages[1]) << "at " << scale;
+        EXPECT_NE (pages[1], pages[2]) << "at " << scale;
+        EXPECT_NE (pages[0], pages[2]) << "at " << scale;
+    }
+    editor.reset();
     pump (200);
 }

@@ -1,9 +1,9 @@
 #include "ProcessorTestSupport.h"
 
 #include "Common/DSPKernel.h"
-#include "Editors/ContainerBuilder.h"
+#include "product/Editor/ContainerBuilder.h"
 #include "Editors/Editor.h"
-#include "Editors/VeltraneDesign.h"
+#include "product/Editor/VeltraneDesign.h"
 #include "Common/Parameters/ParameterList.h"
 #include "UI/Controls/UIContainer.h"
 #include "UI/Overlays/ControlEditorOverlay.h"
@@ -120,30 +120,27 @@ TEST_F (EditorWindowTest, AGroupChangedFromAnotherThreadTakesEffectAtTheNextTick
     VeltraneProcessor processor;
     auto editor = openEditor (processor);
     editor->stopTimer();
-    auto& amount = containerOf (*editor, id::Lfo1Amount1);
+    auto& offset = containerOf (*editor, id::Lfo1SyncOffset);
     auto& freeRate = containerOf (*editor, id::Lfo1FreeRate);
     auto& syncRate = containerOf (*editor, id::Lfo1SyncRate);
-    ASSERT_TRUE (amount.isGrey) << "no destination: the amount is greyed";
+    ASSERT_TRUE (offset.isGrey) << "a free-running LFO has no offset";
     ASSERT_TRUE (freeRate.isVisible());
     ASSERT_FALSE (syncRate.isVisible());
 
-    std::thread automation ([&processor] {
-        setPlainValue (processor, "Lfo1Destination1", 2.0f);
-        setPlainValue (processor, "Lfo1SyncMode", 1.0f);
-    });
+    std::thread automation ([&processor] { setPlainValue (processor, "Lfo1SyncMode", 1.0f); });
     automation.join();
-    EXPECT_TRUE (amount.isGrey) << "the listener only stores the value";
+    EXPECT_TRUE (offset.isGrey) << "the listener only stores the value";
     EXPECT_TRUE (freeRate.isVisible());
 
     editor->timerCallback();
-    EXPECT_FALSE (amount.isGrey);
+    EXPECT_FALSE (offset.isGrey);
     EXPECT_FALSE (freeRate.isVisible());
     EXPECT_TRUE (syncRate.isVisible());
 
     // A group that did not change leaves a grey state set elsewhere alone.
-    amount.setIsGrey (true);
+    offset.setIsGrey (true);
     editor->timerCallback();
-    EXPECT_TRUE (amount.isGrey);
+    EXPECT_TRUE (offset.isGrey);
 }
 
 TEST_F (EditorWindowTest, HostAutomationWhileEditorsAreBuiltAndClosedTouchesNoContainer)
@@ -156,6 +153,10 @@ TEST_F (EditorWindowTest, HostAutomationWhileEditorsAreBuiltAndClosedTouchesNoCo
         {
             setPlainValue (processor, "Lfo2SyncMode", static_cast<float> (value & 1));
             setPlainValue (processor, "EnvelopeDestination1", static_cast<float> (value % 3));
+            // The product's own listener takes these while the window is still being built.
+            setPlainValue (processor, "Intensity", static_cast<float> (value % 3));
+            setPlainValue (processor, "SequencerSnap", static_cast<float> (value & 1));
+            setPlainValue (processor, "SequencerLength", static_cast<float> (2 + value % 15));
             ++value;
         }
     });
@@ -174,7 +175,7 @@ TEST_F (EditorWindowTest, HostAutomationWhileEditorsAreBuiltAndClosedTouchesNoCo
     EXPECT_EQ (containerOf (*editor, id::Lfo2FreeRate).isVisible(), ! synced);
 }
 
-TEST_F (EditorWindowTest, EveryPlacedParameterHasAContainerInItsSectionAndDestinationListsAreColoured)
+TEST_F (EditorWindowTest, EveryPlacedParameterHasAContainerInItsSection)
 {
     VeltraneProcessor processor;
     auto editor = openEditor (processor);
@@ -185,9 +186,7 @@ TEST_F (EditorWindowTest, EveryPlacedParameterHasAContainerInItsSectionAndDestin
                 ASSERT_EQ (editor->containers.count (index), 1u) << "parameter " << index;
                 EXPECT_EQ (editor->containers[index]->getParentComponent(), placed.section) << "parameter " << index;
             }
-    EXPECT_EQ (editor->containers.count (static_cast<int> (id::Intensity)), 0u) << "no kind, no container";
-    // The LFO's meter sits in the title bar as its LED.
-    EXPECT_NE (editor->design->pages[1]->sections[0].section->led, nullptr);
+    EXPECT_EQ (editor->containers.count (static_cast<int> (id::FirstStepCurve)), 0u) << "no entry, no container";
 }
 
 TEST (ParameterGroupRules, ConditionsHoldAsTheModeSays)

@@ -4,7 +4,6 @@
 #include "Common/Parameters/ModulationDestinationGroup.h"
 #include "Common/Parameters/Parameter.h"
 #include "Common/Parameters/ParameterList.h"
-#include "ContainerBuilder.h"
 #include "LookAndFeel/CommonLookAndFeel.h"
 #include "Preset/Preset.h"
 #include "Preset/PresetManager.h"
@@ -23,6 +22,7 @@
 #include "UI/Overlays/Browser/PresetBrowser.h"
 #include "UI/Overlays/ControlEditorOverlay.h"
 #include "UI/PluginHeader.h"
+#include "product/Editor/ContainerBuilder.h"
 
 #include <cmath>
 
@@ -184,11 +184,13 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* pluginDesign, Co
                      static_cast<int> (design->maxScale * static_cast<float> (designHeight)));
     getConstrainer()->setFixedAspectRatio (static_cast<double> (first.x) / static_cast<double> (first.y));
 
+    // The metrics scale from the first size, also when the window reopens at a remembered size: a processor may
+    // know its size before any editor of this process has set them.
+    CommonLookAndFeel::initValues (first.y, processor.hasKeyboard(), severalPages);
     if (processor.editorSize.known)
         setSize (static_cast<int> (processor.editorSize.width), static_cast<int> (processor.editorSize.height));
     else
     {
-        CommonLookAndFeel::initValues (first.y, processor.hasKeyboard(), severalPages);
         setSize (static_cast<int> (first.x), static_cast<int> (first.y));
         processor.editorSize.width = first.x;
         processor.editorSize.height = first.y;
@@ -204,9 +206,7 @@ Editor::~Editor()
     stopTimer();
     processor.getKernel()->feedbacksEnabled = false;
     // No callback may reach this editor once it starts to go: listeners go first.
-    for (auto* parameter : processor.getKernel()->getParameters()->dspParameters)
-        if (parameter != nullptr)
-            processor.treeState.removeParameterListener (parameter->name, this);
+    stopListening();
 
     for (auto& [id, container] : containers)
         delete container;
@@ -220,6 +220,14 @@ Editor::~Editor()
     delete design;
     delete pageSelector;
     delete controlEditor;
+}
+
+void Editor::stopListening()
+{
+    // The tree takes the listener list's lock, so a callback under way on another thread ends before this returns.
+    for (auto* parameter : processor.getKernel()->getParameters()->dspParameters)
+        if (parameter != nullptr)
+            processor.treeState.removeParameterListener (parameter->name, this);
 }
 
 std::optional<int> Editor::mainDisplayUsableWidth()

@@ -67,6 +67,11 @@ public:
     void onRightClickOnControl (std::vector<ControlParameter> parameters) override;
     void onPageSelected (int pageIndex) override;
 
+    /** Removes the editor's parameter listeners; no callback is under way once it returns. The destructor calls it;
+        a subclass that handles parameterChanged calls it first in its own destructor, so that no callback runs
+        while its part of the object goes. Removing twice is harmless. */
+    void stopListening();
+
     void initParameterGroups();
     void updateAllParameterGroups();
     void updateParameterGroup (ParameterGroup* group);
