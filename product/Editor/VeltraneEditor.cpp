@@ -82,7 +82,10 @@ VeltraneEditor::VeltraneEditor (VeltraneProcessor& veltraneProcessor, VeltraneDe
             meter->setIsUp (true);
         }
 
-    // The values the tick follows, read once from the tree; the intensity colour and the snap show at once.
+    // From here on host changes reach this editor's values too; the object is complete, so its handler may run on
+    // another thread. The values the tick follows are then read once from the tree, so none is missed; the
+    // intensity colour and the snap show at once.
+    setParameterFollower (this);
     for (const char* followed : {"Intensity", "SequencerLength", "SequencerStepsPerBeat", "SequencerRandomness",
                                  "SequencerSnap"})
         if (auto* value = processor.treeState.getRawParameterValue (followed))
@@ -159,9 +162,8 @@ void VeltraneEditor::storeValue (const juce::String& parameterID, float value)
     }
 }
 
-void VeltraneEditor::parameterChanged (const juce::String& parameterID, float newValue)
+void VeltraneEditor::followParameter (const juce::String& parameterID, float newValue)
 {
-    Editor::parameterChanged (parameterID, newValue);
     storeValue (parameterID, newValue);
 }
 

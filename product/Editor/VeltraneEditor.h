@@ -19,11 +19,14 @@ class VeltraneProcessor;
     sequencer kept in step with its length, resolution, randomness and snap, the Reset button that sets every step
     to the middle, and the step the kernel's sequencer plays blinking.
 
-    Threads: construction, the tick and the button run on the message thread. parameterChanged runs on whichever
-    thread changed the parameter (the audio thread for host automation), also while the window is still being
-    built: it only stores values in atomics and raises flags (VeltraneEditorValues), and the next tick applies them
-    to the containers. */
-class VeltraneEditor : private VeltraneEditorValues, public Editor, private SimpleButtonContainerDelegate
+    Threads: construction, the tick and the button run on the message thread. followParameter runs on whichever
+    thread changed the parameter (the audio thread for host automation), from the end of construction until the
+    destructor's first step: it only stores values in atomics and raises flags (VeltraneEditorValues), and the next
+    tick applies them to the containers. */
+class VeltraneEditor : private VeltraneEditorValues,
+                       public Editor,
+                       private Editor::ParameterFollower,
+                       private SimpleButtonContainerDelegate
 {
 public:
     /** Takes ownership of design and builder, as the framework editor does. */
@@ -31,8 +34,6 @@ public:
     ~VeltraneEditor() override;
 
     void timerCallback() override;
-    /** Any thread: the groups' values, then the product's values and flags. */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** Blinks the step at position when the sequencer has moved to it since the last call; a negative position
         blinks nothing and lets the next step blink even when it is the same one as before. The tick calls it with
@@ -49,6 +50,8 @@ public:
                                                         3.0f,    4.0f,   6.0f,  8.0f, 16.0f};
 
 private:
+    /** Any thread, after the framework's groups: the product's values and flags. */
+    void followParameter (const juce::String& parameterID, float newValue) override;
     void onButtonClicked (UIContainer* container) override;
 
     /** The colour of an intensity value; values outside the three clamp to the nearest. */

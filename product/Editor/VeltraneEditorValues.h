@@ -3,10 +3,7 @@
 #include <atomic>
 
 /** The parameter values the product's editor follows, with a flag per value that its tick lowers when it applies
-    the value. The editor's parameter listener writes them on any thread, the tick reads them on the message thread.
-
-    The editor derives from this ahead of the framework editor, so they exist before the framework registers its
-    parameter listeners and still exist until it has removed them. */
+    the value. The editor's parameter listener writes them on any thread, the tick reads them on the message thread. */
 struct VeltraneEditorValues
 {
     std::atomic<int> intensity{0};

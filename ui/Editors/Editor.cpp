@@ -72,7 +72,7 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* pluginDesign, Co
             continue;
         const int id = entry->id;
         if (processor.treeState.getParameter (entry->name) != nullptr)
-            processor.treeState.addParameterListener (entry->name, this);
+            processor.treeState.addParameterListener (entry->name, &treeListener);
 
         auto settings = design->uiSettings[id];
         if (settings.kind < 0 && settings.customContainer == nullptr)
@@ -227,7 +227,7 @@ void Editor::stopListening()
     // The tree takes the listener list's lock, so a callback under way on another thread ends before this returns.
     for (auto* parameter : processor.getKernel()->getParameters()->dspParameters)
         if (parameter != nullptr)
-            processor.treeState.removeParameterListener (parameter->name, this);
+            processor.treeState.removeParameterListener (parameter->name, &treeListener);
 }
 
 std::optional<int> Editor::mainDisplayUsableWidth()
@@ -321,6 +321,13 @@ void Editor::parameterChanged (const juce::String& parameterID, float newValue)
             group->isDirty = true;
             break;
         }
+    if (auto* current = follower.load (std::memory_order_acquire))
+        current->followParameter (parameterID, newValue);
+}
+
+void Editor::setParameterFollower (ParameterFollower* newFollower) noexcept
+{
+    follower.store (newFollower, std::memory_order_release);
 }
 
 void Editor::initParameterGroups()

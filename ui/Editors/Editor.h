@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,7 +34,6 @@ class UIContainer;
     the parameter (the audio thread for host automation) and only stores values and raises flags in the groups;
     the next tick applies them. The editor lowers the kernel's feedback flag when it goes. */
 class Editor : public juce::AudioProcessorEditor,
-               public juce::AudioProcessorValueTreeState::Listener,
                public PluginHeaderDelegate,
                public UIContainerDelegate,
                public PageSelectorDelegate,
@@ -48,8 +48,19 @@ public:
     void resized() override;
 
     void timerCallback() override;
-    /** Any thread: stores the value in the groups that follow the parameter and marks them dirty. */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    /** Any thread: stores the value in the groups that follow the parameter and marks them dirty, then hands it to
+        the follower, if one is set. */
+    void parameterChanged (const juce::String& parameterID, float newValue);
+
+    /** What a product's editor adds to the handling of parameter changes; called on any thread. */
+    struct ParameterFollower
+    {
+        virtual ~ParameterFollower() = default;
+        virtual void followParameter (const juce::String& parameterID, float newValue) = 0;
+    };
+    /** Sets the follower that parameterChanged calls after the groups, or none. A subclass sets itself at the end of
+        its constructor, when its object is complete, and calls stopListening first in its destructor. */
+    void setParameterFollower (ParameterFollower* newFollower) noexcept;
 
     void onPresetDirectorySelected (PresetDirectory* directory) override;
     void onPresetSelected (Preset* preset) override;
@@ -68,8 +79,8 @@ public:
     void onPageSelected (int pageIndex) override;
 
     /** Removes the editor's parameter listeners; no callback is under way once it returns. The destructor calls it;
-        a subclass that handles parameterChanged calls it first in its own destructor, so that no callback runs
-        while its part of the object goes. Removing twice is harmless. */
+        a subclass with a parameter follower calls it first in its own destructor, so that no callback runs while
+        its part of the object goes. Removing twice is harmless. */
     void stopListening();
 
     void initParameterGroups();
@@ -105,6 +116,19 @@ public:
     bool initialised = false;
 
 private:
+    /** The tree listener is a member rather than a base: its callbacks arrive on other threads while a subclass is
+        still being built or already going, and must not read the editor's virtual table then. */
+    struct TreeListener final : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit TreeListener (Editor& owner) : editor (owner) {}
+        void parameterChanged (const juce::String& parameterID, float newValue) override
+        {
+            editor.parameterChanged (parameterID, newValue);
+        }
+        Editor& editor;
+    };
+    TreeListener treeListener{*this};
+    std::atomic<ParameterFollower*> follower{nullptr};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
