@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs every test: the Release build under ctest; then the DSP tests and the in-process tests (processors, presets,
 # host state, online fetch: all the code that reads outside input) built again with AddressSanitizer and
-# UndefinedBehaviorSanitizer; then the processor's cross-thread tests and the editor built under host automation, again with ThreadSanitizer. Every build
-# here fails on a warning in our own code, the sanitizer builds keep assert() live, and each sanitizer halts on its
-# first report; last, every fuzz target runs for a short while (VELTRANE_FUZZ_SECONDS, 60 by default, the
-# targets side by side). Each test program runs as a few shard processes in parallel (cmake/VeltraneTests.cmake).
+# UndefinedBehaviorSanitizer; then the processor's cross-thread tests and the editor built under host automation
+# again with ThreadSanitizer. Every build here fails on a warning in our own code, the sanitizer builds keep assert()
+# live, and each sanitizer halts on its first report; last, every fuzz target runs for a short while
+# (VELTRANE_FUZZ_SECONDS, 60 by default, the targets side by side). Each test program runs as a few shard processes
+# in parallel (cmake/VeltraneTests.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
