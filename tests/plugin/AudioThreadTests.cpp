@@ -2,7 +2,12 @@
 #include "ProcessorTestSupport.h"
 #include "TestEffectProcessor.h"
 
+#include "Common/DSPKernel.h"
+#include "Common/Parameters/ParameterList.h"
+#include "UI/Controls/MutableContainer/MutableContainer.h"
 #include "product/Processor/VeltraneProcessor.h"
+
+#include <memory>
 
 #include <atomic>
 #include <thread>
@@ -26,10 +31,10 @@ struct PlayingHead : juce::AudioPlayHead
 
 /** Runs blocks of several sizes on a thread of its own, as a host's audio thread, automating the listed
     parameters every block, while the calling (message) thread runs loadPreset halfway through. Returns the heap
-    calls made on the audio thread. */
+    calls made on the audio thread after the first warmUpBlocks blocks, which run uncounted. */
 template <typename LoadPreset>
 std::size_t audioThreadHeapCalls (juce::AudioProcessor& processor, const std::vector<juce::String>& automated,
-                                  int blocks, LoadPreset&& loadPreset)
+                                  int blocks, LoadPreset&& loadPreset, int warmUpBlocks = 0)
 {
     prepare (processor, 48000.0, 10000);
     PlayingHead head;
@@ -47,8 +52,7 @@ std::size_t audioThreadHeapCalls (juce::AudioProcessor& processor, const std::ve
         [&]
         {
             juce::Random random (7);
-            allocation_counter::ScopedAllocationCount count;
-            for (int b = 0; b < blocks; ++b)
+            const auto runBlock = [&] (int b)
             {
                 const int frames = (b % 50 == 0) ? 10000 : (b % 3 == 0 ? 64 : 512);
                 for (int c = 0; c < 2; ++c)
@@ -60,6 +64,13 @@ std::size_t audioThreadHeapCalls (juce::AudioProcessor& processor, const std::ve
                 juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, frames);
                 processor.processBlock (block, midi);
                 head.samples += frames;
+            };
+            for (int b = 0; b < warmUpBlocks; ++b)
+                runBlock (b);
+            allocation_counter::ScopedAllocationCount count;
+            for (int b = 0; b < blocks; ++b)
+            {
+                runBlock (b);
                 done = b + 1;
             }
             heapCalls = count.count();
@@ -129,5 +140,43 @@ TEST_F (ProcessorTest, ThePlugInsAudioThreadNeverTouchesTheHeapWithEveryParamete
     const auto calls = audioThreadHeapCalls (
         processor, everyParameter, 3000, [&] { loaded = processor.presetManager->setPreset ("Higher Voice", true); });
     EXPECT_TRUE (loaded);
+    EXPECT_EQ (calls, 0u);
+}
+
+TEST_F (ProcessorTest, TheAudioThreadNeverTouchesTheHeapWhileTheEditorListensToEveryParameter)
+{
+    if (! allocation_counter::isAvailable())
+        GTEST_SKIP() << "a sanitizer owns the allocator";
+
+    VeltraneProcessor processor;
+    // The real window: every widget and the editor itself hear host automation on the audio thread.
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    ASSERT_NE (editor, nullptr);
+    std::vector<juce::String> everyParameter;
+    for (auto* p : hostParameters (processor))
+        everyParameter.push_back (dynamic_cast<juce::RangedAudioParameter&> (*p).paramID);
+
+    // The sliders' attachments post their updates to the message queue, which the framework grows once, in its own
+    // code, to hold them all: a first round runs uncounted.
+    const auto calls = audioThreadHeapCalls (
+        processor, everyParameter, 1500, [&] { processor.presetManager->setPreset ("Higher Voice", true); }, 20);
+    EXPECT_EQ (calls, 0u);
+}
+
+TEST_F (ProcessorTest, AMutableContainerHearsHostAutomationWithoutTouchingTheHeap)
+{
+    if (! allocation_counter::isAvailable())
+        GTEST_SKIP() << "a sanitizer owns the allocator";
+
+    VeltraneProcessor processor;
+    const auto& dspParameters = processor.getKernel()->getParameters()->dspParameters;
+    ASSERT_GE (dspParameters.size(), 3u);
+    MutableContainer container ({dspParameters[0], dspParameters[1], dspParameters[2]}, "MUTABLE");
+    container.attach (processor.treeState);
+
+    std::vector<juce::String> automated;
+    for (std::size_t i = 0; i < 3; ++i)
+        automated.push_back (juce::String (dspParameters[i]->name));
+    const auto calls = audioThreadHeapCalls (processor, automated, 1500, [] {});
     EXPECT_EQ (calls, 0u);
 }

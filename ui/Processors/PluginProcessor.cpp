@@ -525,7 +525,8 @@ void PluginProcessor::setParameterValue (int index, float value)
 
 bool PluginProcessor::idMatchesParameter (const juce::String& id, int index)
 {
-    return id == juce::String (kernel->getParameters()->parametersById.at (static_cast<std::size_t> (index))->name);
+    // Compared in place: host automation calls this on the audio thread, where a string may not be built.
+    return id == kernel->getParameters()->parametersById.at (static_cast<std::size_t> (index))->name.c_str();
 }
 
 void PluginProcessor::undo()

@@ -262,7 +262,7 @@ void MutableContainer::attach (juce::AudioProcessorValueTreeState& tree)
 void MutableContainer::parameterChanged (const juce::String& parameterID, float newValue)
 {
     for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i] != nullptr && parameterID == juce::String (parameters[i]->name))
+        if (parameters[i] != nullptr && parameterID == parameters[i]->name.c_str())
         {
             pendingValues[i].value.store (newValue, std::memory_order_relaxed);
             pendingValues[i].changed.store (true, std::memory_order_release);
