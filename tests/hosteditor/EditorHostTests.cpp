@@ -11,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -103,12 +104,13 @@ public:
                                    static_cast<unsigned int> (area.getHeight()), AllPlanes, ZPixmap);
         if (image == nullptr)
             return -1;
-        juce::int64 sum = 0;
+        // Unsigned, so the hash wraps as intended; the top bit is dropped, leaving -1 free for "no image".
+        std::uint64_t sum = 0;
         for (int y = 0; y < area.getHeight(); ++y)
             for (int x = 0; x < area.getWidth(); ++x)
-                sum = sum * 31 + static_cast<juce::int64> (XGetPixel (image, x, y));
+                sum = sum * 31u + static_cast<std::uint64_t> (XGetPixel (image, x, y));
         XDestroyImage (image);
-        return sum;
+        return static_cast<juce::int64> (sum >> 1);
     }
 
 private:
