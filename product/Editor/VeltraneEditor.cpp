@@ -9,6 +9,7 @@
 #include "UI/Controls/Button/SimpleButtonContainer.h"
 #include "UI/Controls/CurveSequencer/CurveSequencerContainer.h"
 #include "UI/Controls/DropdownList/DropdownListContainer.h"
+#include "UI/Controls/HostParameterAssignment.h"
 #include "UI/Controls/Meters/PeakMeterContainer.h"
 #include "UI/Controls/Radio/RadioContainer.h"
 #include "VeltraneDesign.h"
@@ -199,7 +200,6 @@ void VeltraneEditor::onButtonClicked (UIContainer*)
     if (sequencerContainer == nullptr)
         return;
     // One click, one undo step for all sixteen values, apart from whatever was edited before.
-    if (auto* undoManager = processor.treeState.undoManager)
-        undoManager->beginNewTransaction();
+    HostParameterAssignment::beginUndoTransaction (&processor.treeState);
     sequencerContainer->reset();
 }

@@ -31,4 +31,19 @@ float plainValue (const juce::RangedAudioParameter& parameter)
 {
     return parameter.convertFrom0to1 (parameter.getValue());
 }
+
+void beginUndoTransaction (juce::AudioProcessorValueTreeState* tree)
+{
+    if (tree != nullptr && tree->undoManager != nullptr)
+        tree->undoManager->beginNewTransaction();
+}
+
+juce::RangedAudioParameter* listen (juce::AudioProcessorValueTreeState& tree, const std::string& name,
+                                    juce::AudioProcessorValueTreeState::Listener& listener)
+{
+    auto* hostParameter = tree.getParameter (name);
+    if (hostParameter != nullptr)
+        tree.addParameterListener (name, &listener);
+    return hostParameter;
+}
 } // namespace HostParameterAssignment

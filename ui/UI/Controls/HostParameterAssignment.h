@@ -2,13 +2,22 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <string>
+
 /** Writing a host parameter of the parameter tree by assignment, through its own class: a whole-number parameter
     as an integer, an on/off parameter as a bool, every other one as a float. The host is notified only when the
-    value changes, without a change gesture. Message thread. */
+    value changes, without a change gesture. Message thread. Also the widgets' common steps around it: binding to
+    the parameter and opening an undo transaction. */
 namespace HostParameterAssignment
 {
 /** Assigns the plain value (in the parameter's own units). */
 void assign (juce::RangedAudioParameter& parameter, float value);
 /** The current plain value. */
 float plainValue (const juce::RangedAudioParameter& parameter);
+/** Opens a new undo transaction at the start of a user's gesture, when there is a tree with an undo manager. */
+void beginUndoTransaction (juce::AudioProcessorValueTreeState* tree);
+/** Registers listener for the tree's host parameter of that name and returns the parameter; null, and nothing
+    registered, when the tree has no such parameter. */
+juce::RangedAudioParameter* listen (juce::AudioProcessorValueTreeState& tree, const std::string& name,
+                                    juce::AudioProcessorValueTreeState::Listener& listener);
 } // namespace HostParameterAssignment

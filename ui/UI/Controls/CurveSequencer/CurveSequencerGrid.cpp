@@ -4,6 +4,7 @@
 
 #include "LookAndFeel/CommonLookAndFeel.h"
 #include "UI/Controls/Button/LeftClickButton.h"
+#include "UI/Controls/HostParameterAssignment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,8 +114,7 @@ void CurveSequencerGrid::mouseDown (const juce::MouseEvent& event)
     rightGesture = isRightClick (event);
     if (rightGesture || steps.empty())
         return;
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    HostParameterAssignment::beginUndoTransaction (treeState);
 
     mouseDownPosition = event.getPosition();
     touchingFooter = isTouchingFooter (mouseDownPosition);

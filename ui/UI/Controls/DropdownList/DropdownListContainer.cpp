@@ -149,8 +149,7 @@ void DropdownListContainer::onDropdownItemSelected()
         const float current = HostParameterAssignment::plainValue (*hostParameter);
         if (current == static_cast<float> (index))
             return;
-        if (tree != nullptr && tree->undoManager != nullptr)
-            tree->undoManager->beginNewTransaction();
+        HostParameterAssignment::beginUndoTransaction (tree);
         HostParameterAssignment::assign (*hostParameter, static_cast<float> (index));
     }
     else if (listDelegate != nullptr)

@@ -1,32 +1,8 @@
 #include "LEDContainer.h"
 
-#include "UI/Controls/KernelFeedback.h"
-
-#include "Common/Parameters/ParameterUI.h"
-
-LEDContainer::LEDContainer (ParameterUI* led, const std::string& containerTitle) : UIContainer (led, containerTitle)
+LEDContainer::LEDContainer (ParameterUI* led, const std::string& containerTitle)
+    : FeedbackViewContainer (led, containerTitle)
 {
-    view = std::make_unique<LEDView>();
-    needsUpdate = true;
-    addAndMakeVisible (*view);
-}
-
-void LEDContainer::attach (juce::AudioProcessorValueTreeState& tree)
-{
-    if (parameter == nullptr)
-        return;
-    view->setValues (KernelFeedback::values (KernelFeedback::kernelOf (tree), parameter->id), parameter->valueCount);
-}
-
-void LEDContainer::update()
-{
-    view->update();
-}
-
-void LEDContainer::setMainColor (juce::Colour colour)
-{
-    UIContainer::setMainColor (colour);
-    view->mainColour = mainColour;
 }
 
 void LEDContainer::setLEDCount (int n)

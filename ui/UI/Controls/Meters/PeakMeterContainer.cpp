@@ -1,33 +1,8 @@
 #include "PeakMeterContainer.h"
 
-#include "UI/Controls/KernelFeedback.h"
-
-#include "Common/Parameters/ParameterUI.h"
-
 PeakMeterContainer::PeakMeterContainer (ParameterUI* meter, const std::string& containerTitle)
-    : UIContainer (meter, containerTitle)
+    : FeedbackViewContainer (meter, containerTitle)
 {
-    view = std::make_unique<PeakMeterView>();
-    needsUpdate = true;
-    addAndMakeVisible (*view);
-}
-
-void PeakMeterContainer::attach (juce::AudioProcessorValueTreeState& tree)
-{
-    if (parameter == nullptr)
-        return;
-    view->setValues (KernelFeedback::values (KernelFeedback::kernelOf (tree), parameter->id), parameter->valueCount);
-}
-
-void PeakMeterContainer::update()
-{
-    view->update();
-}
-
-void PeakMeterContainer::setMainColor (juce::Colour colour)
-{
-    UIContainer::setMainColor (colour);
-    view->mainColour = mainColour;
 }
 
 void PeakMeterContainer::setIsStereo (bool stereo)

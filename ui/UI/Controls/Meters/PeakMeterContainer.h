@@ -1,25 +1,17 @@
 #pragma once
 
+#include "FeedbackViewContainer.h"
 #include "PeakMeterView.h"
-#include "UI/Controls/UIContainer.h"
 
-#include <memory>
 #include <string>
 
-class ParameterUI;
-
 /** A cell with the level bars of an editor-only value of the kernel, polled on every editor tick. */
-class PeakMeterContainer : public UIContainer
+class PeakMeterContainer : public FeedbackViewContainer<PeakMeterView>
 {
 public:
     PeakMeterContainer (ParameterUI* meter, const std::string& containerTitle);
 
     void resized() override;
-
-    /** Takes the kernel's feedback block of the meter. */
-    void attach (juce::AudioProcessorValueTreeState& tree) override;
-    void setMainColor (juce::Colour colour) override;
-    void update() override;
 
     /** Two bars from two feedback floats; shown at the next update. */
     void setIsStereo (bool stereo);
@@ -32,9 +24,4 @@ public:
     void setIsUp (bool up);
     void setIsHorizontal (bool horizontal);
     void setIsWaiting (bool waiting);
-
-    PeakMeterView& getView() noexcept { return *view; }
-
-private:
-    std::unique_ptr<PeakMeterView> view;
 };

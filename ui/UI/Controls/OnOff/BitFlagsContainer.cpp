@@ -30,8 +30,7 @@ void BitFlagsContainer::updateState()
 {
     if (tree == nullptr || hostParameter == nullptr)
         return;
-    if (auto* undoManager = tree->undoManager)
-        undoManager->beginNewTransaction();
+    HostParameterAssignment::beginUndoTransaction (tree);
 
     const bool wasOn = isOn.load();
     isOn = ! wasOn;

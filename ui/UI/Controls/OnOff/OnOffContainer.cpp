@@ -46,11 +46,9 @@ void OnOffContainer::attach (juce::AudioProcessorValueTreeState& newTree)
 {
     if (parameter == nullptr)
         return;
-    hostParameter = newTree.getParameter (parameter->name);
+    hostParameter = HostParameterAssignment::listen (newTree, parameter->name, *this);
     if (hostParameter == nullptr)
         return;
-
-    newTree.addParameterListener (parameter->name, this);
     parameterChanged (parameter->name, HostParameterAssignment::plainValue (*hostParameter));
     tree = &newTree;
 }
@@ -72,8 +70,7 @@ void OnOffContainer::updateState()
 {
     if (tree == nullptr || hostParameter == nullptr)
         return;
-    if (auto* undoManager = tree->undoManager)
-        undoManager->beginNewTransaction();
+    HostParameterAssignment::beginUndoTransaction (tree);
 
     const bool wasOn = isOn.load();
     isOn = ! wasOn;

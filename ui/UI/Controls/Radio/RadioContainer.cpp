@@ -66,11 +66,9 @@ void RadioContainer::attach (juce::AudioProcessorValueTreeState& newTree)
 {
     if (parameter == nullptr)
         return;
-    hostParameter = newTree.getParameter (parameter->name);
+    hostParameter = HostParameterAssignment::listen (newTree, parameter->name, *this);
     if (hostParameter == nullptr)
         return;
-
-    newTree.addParameterListener (parameter->name, this);
     parameterChanged (parameter->name, HostParameterAssignment::plainValue (*hostParameter));
     tree = &newTree;
 }
@@ -105,8 +103,7 @@ void RadioContainer::updateState (juce::ToggleButton& clicked, int value)
 {
     if (tree == nullptr || hostParameter == nullptr)
         return;
-    if (auto* undoManager = tree->undoManager)
-        undoManager->beginNewTransaction();
+    HostParameterAssignment::beginUndoTransaction (tree);
 
     // The button the group turned off comes here too and only opens the transaction.
     if (! clicked.getToggleState())

@@ -91,8 +91,7 @@ void DoubleSliderView::mouseDown (const juce::MouseEvent& e)
     if (isRightClick (e) || ! e.mods.isLeftButtonDown() || getWidth() <= 0)
         return;
 
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    HostParameterAssignment::beginUndoTransaction (treeState);
 
     const float p = e.position.x / static_cast<float> (getWidth());
     pressLocation = p;
