@@ -19,18 +19,6 @@ public:
     void attach (juce::AudioProcessorValueTreeState&) override {}
 };
 
-struct RightClickRecorder : UIContainerDelegate
-{
-    void onRightClickOnControl (std::vector<ControlParameter> parameters) override
-    {
-        ++calls;
-        last = std::move (parameters);
-    }
-
-    int calls = 0;
-    std::vector<ControlParameter> last;
-};
-
 class ContainerTest : public UITest
 {
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SilentProcessor.h"
 #include "UITestSupport.h"
 #include "plugin/ProcessorTestSupport.h"
 #include "plugin/TemporaryHome.h"
@@ -17,28 +18,12 @@
 #include <vector>
 
 /** A processor with nothing but two frequency parameters in a tree with an undo manager. */
-class RangeProcessor : public juce::AudioProcessor
+class RangeProcessor : public SilentProcessor
 {
 public:
     RangeProcessor() : tree (*this, &undoManager, "Parameters", layout()) {}
 
     const juce::String getName() const override { return "Range"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState tree;
@@ -87,19 +72,6 @@ public:
 private:
     TestWindow& window;
     juce::int64 time = juce::Time::currentTimeMillis();
-};
-
-/** Records the right clicks that containers report for exact value entry. */
-struct RightClickRecorder : UIContainerDelegate
-{
-    void onRightClickOnControl (std::vector<ControlParameter> parameters) override
-    {
-        ++calls;
-        last = std::move (parameters);
-    }
-
-    int calls = 0;
-    std::vector<ControlParameter> last;
 };
 
 /** Widgets bound to the parameter tree (with its undo manager) of a processor of type ProcessorType, in a home of

@@ -1,3 +1,4 @@
+#include "SilentProcessor.h"
 #include "UITestSupport.h"
 
 #include "Common/Parameters/Parameter.h"
@@ -10,7 +11,7 @@
 namespace
 {
 /** The host's side of a few parameters of every kind the processor makes: float, integer and on/off. */
-class ParameterHost : public juce::AudioProcessor
+class ParameterHost : public SilentProcessor
 {
 public:
     ParameterHost()
@@ -25,22 +26,6 @@ public:
         addParameter (power = new juce::AudioParameterBool (juce::ParameterID ("Power", 1), "Power", true));
     }
 
-    const juce::String getName() const override { return "host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioParameterFloat* rate = nullptr;
     juce::AudioParameterFloat* gain = nullptr;

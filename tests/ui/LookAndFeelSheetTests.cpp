@@ -195,27 +195,7 @@ TEST_F (UITest, ButtonSheetAtEachWindowScale)
         {"", false, false, Torvik::red, record, "record off"},
         {"", true, false, Torvik::red, record, "record on"},
     };
-    const char* icons[] = {"sin",
-                           "tri",
-                           "saw",
-                           "isaw",
-                           "sqr",
-                           "rand",
-                           "lowpass",
-                           "hipass",
-                           "bandpass",
-                           "notch",
-                           "lowshelf",
-                           "stop",
-                           "rampUpAndDown",
-                           "rampDown",
-                           "rampUp",
-                           "serial",
-                           "parallel2",
-                           "parallel4",
-                           "forward",
-                           "forward/forward",
-                           "forward/backward"};
+    const auto& icons = buttonIconNames;
 
     for (const float scale : sheetScales)
     {

@@ -228,27 +228,7 @@ TEST_F (UITest, StateButtonShowsItsStateByAlphaWhateverTheGreyState)
 TEST_F (UITest, IconTogglesDrawTheirIconInWhite)
 {
     setWindowHeight (495.0f);
-    for (const auto* name : {"sin",
-                             "tri",
-                             "saw",
-                             "isaw",
-                             "sqr",
-                             "rand",
-                             "lowpass",
-                             "hipass",
-                             "bandpass",
-                             "notch",
-                             "lowshelf",
-                             "stop",
-                             "rampUpAndDown",
-                             "rampDown",
-                             "rampUp",
-                             "serial",
-                             "parallel2",
-                             "parallel4",
-                             "forward",
-                             "forward/forward",
-                             "forward/backward"})
+    for (const auto* name : buttonIconNames)
     {
         SCOPED_TRACE (name);
         ButtonRig<juce::ToggleButton> icon (name, 60, 40, false);

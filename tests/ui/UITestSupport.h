@@ -1,12 +1,15 @@
 #pragma once
 
 #include "LookAndFeel/CommonLookAndFeel.h"
+#include "UI/Controls/UIContainerDelegate.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 /** A test with a running JUCE message manager and the metrics of a window opened 330 pixels high at height. */
 class UITest : public ::testing::Test
@@ -114,6 +117,25 @@ private:
 
     juce::Component& content;
 };
+
+/** Records the right clicks that containers report for exact value entry. */
+struct RightClickRecorder : UIContainerDelegate
+{
+    void onRightClickOnControl (std::vector<ControlParameter> parameters) override
+    {
+        ++calls;
+        last = std::move (parameters);
+    }
+
+    int calls = 0;
+    std::vector<ControlParameter> last;
+};
+
+/** Every icon a button draws in place of its text. */
+inline constexpr const char* buttonIconNames[] = {
+    "sin", "tri", "saw", "isaw", "sqr", "rand", "lowpass", "hipass", "bandpass", "notch", "lowshelf", "stop",
+    "rampUpAndDown", "rampDown", "rampUp", "serial", "parallel2", "parallel4", "forward", "forward/forward",
+    "forward/backward"};
 
 /** A transparent ARGB image of size in which draw paints. */
 inline juce::Image render (int width, int height, const std::function<void (juce::Graphics&)>& draw)
