@@ -9,6 +9,7 @@
 #include "Common/Parameters/ParameterList.h"
 #include "Engine/VeltraneDSPKernel.h"
 #include "Instrument/BufferList.h"
+#include "bench/OfflineBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -216,13 +217,5 @@ BENCHMARK (BM_KernelParameterPreparation)->Arg (1)->Arg (16)->Arg (64);
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    // The instances ask the maker's service for the latest version: nothing is listening here.
-    ::setenv ("VELTRANE_SERVICE_URL", "http://127.0.0.1:9", 0);
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOfflineBenchmarks (argc, argv);
 }

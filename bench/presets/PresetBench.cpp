@@ -4,6 +4,7 @@
 
 #include "Engine/VeltraneParameterList.h"
 #include "Preset/PresetParser.h"
+#include "bench/OfflineBenchmarkMain.h"
 #include "product/Processor/VeltraneProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -114,13 +115,5 @@ BENCHMARK (BM_SavePreset)->ArgName ("presets")->Arg (0)->Arg (10000)->Unit (benc
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    // The instances ask the maker's service for the latest version: nothing is listening here.
-    ::setenv ("VELTRANE_SERVICE_URL", "http://127.0.0.1:9", 0);
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOfflineBenchmarks (argc, argv);
 }
