@@ -127,12 +127,10 @@ TEST_F (ControlWidgetTest, DropdownPickWritesOnceInItsOwnUndoTransactionAndTheAr
     list.getComboBox().setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (plain ("Mode"), 1.0f);
     list.update();
-    pumpMessages (700);
 
     list.getComboBox().setSelectedId (1, juce::sendNotificationSync);
     EXPECT_EQ (plain ("Mode"), 0.0f);
     list.update();
-    pumpMessages (700);
 
     // The arrows join the transaction of the last pick.
     peer.leftClick (list.getNextButton().getBounds().getCentre().toFloat());

@@ -218,12 +218,13 @@ void PluginHeader::updatePresetsContent()
 
 void PluginHeader::updateUI()
 {
-    if (presetManager != nullptr && presetManager->presetNameChanged.load())
+    // The flag is lowered before the name and the modified state are read: a change arriving meanwhile raises it
+    // again for the next tick instead of being lost.
+    if (presetManager != nullptr && presetManager->presetNameChanged.exchange (false))
     {
         // Without a current preset (after a delete) the state is saved as the default one: say so.
         checkPresetName (presetManager->currentPreset != nullptr ? presetManager->currentPreset->name
                                                                  : juce::String ("DEFAULT"));
-        presetManager->presetNameChanged = false;
     }
 
     if (helpLink.isNotEmpty() && ! helpButton.isVisible() && WebLink::isSafeAddress (helpLink))

@@ -20,6 +20,12 @@ BitFlagsContainer::BitFlagsContainer (Parameter* dspParameter, const std::string
 {
 }
 
+BitFlagsContainer::~BitFlagsContainer()
+{
+    if (tree != nullptr && parameter != nullptr)
+        tree->removeParameterListener (parameter->name, this);
+}
+
 void BitFlagsContainer::parameterChanged (const juce::String&, float newValue)
 {
     isOn = (wholeValue (std::round (static_cast<double> (newValue))) & flag) != 0;
