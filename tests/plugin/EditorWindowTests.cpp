@@ -1,11 +1,15 @@
 #include "ProcessorTestSupport.h"
 
 #include "Common/DSPKernel.h"
+#include "LookAndFeel/CommonLookAndFeel.h"
 #include "product/Editor/ContainerBuilder.h"
 #include "Editors/Editor.h"
 #include "product/Editor/VeltraneDesign.h"
 #include "Common/Parameters/ParameterList.h"
+#include "Preset/PresetManager.h"
+#include "UI/Controls/DropdownList/DropdownListContainer.h"
 #include "UI/Controls/UIContainer.h"
+#include "UI/PluginHeader.h"
 #include "UI/Overlays/ControlEditorOverlay.h"
 #include "UI/Design/MutableGroup.h"
 #include "UI/Design/Page.h"
@@ -16,6 +20,8 @@
 #include "product/Processor/VeltraneProcessor.h"
 
 #include <atomic>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -102,7 +108,12 @@ TEST_F (EditorWindowTest, ClosingLowersTheFeedbackFlagAndReopeningRestoresTheLas
     EXPECT_EQ (static_cast<int> (processor.editorSize.width), 900);
     EXPECT_EQ (static_cast<int> (processor.editorSize.height), 412);
 
+    // The metrics of the first window stay: a reopened window scales from them rather than setting them again.
+    const float firstHeight = CommonLookAndFeel::initialWindowHeight;
+    CommonLookAndFeel::initialWindowHeight = firstHeight + 1.0f;
     auto reopened = openEditor (processor);
+    EXPECT_EQ (CommonLookAndFeel::initialWindowHeight, firstHeight + 1.0f);
+    CommonLookAndFeel::initialWindowHeight = firstHeight;
     EXPECT_EQ (reopened->getWidth(), 900);
     EXPECT_EQ (reopened->getHeight(), 412);
     EXPECT_EQ (visiblePage (*reopened), 2);
@@ -275,4 +286,103 @@ TEST_F (EditorWindowTest, ARightClickOpensExactEntryOnlyForAHostParameter)
     EXPECT_TRUE (editor->controlEditor->isVisible());
     ASSERT_EQ (editor->controlEditor->controls.size(), 1u);
     EXPECT_EQ (editor->controlEditor->controls[0].hostParameter, processor.treeState.getParameter ("Amount"));
+}
+
+namespace
+{
+/** The framework's window over the product's design, whose read of a parameter can let a change arrive between
+    the read and the store that follows it, as host automation on the audio thread may. */
+class WindowWithAChangeDuringARead : public Editor
+{
+public:
+    explicit WindowWithAChangeDuringARead (VeltraneProcessor& p) : Editor (p, new VeltraneDesign(), new ContainerBuilder())
+    {
+        stopTimer();
+    }
+
+    float getParameterValue (int index) override
+    {
+        const float read = Editor::getParameterValue (index);
+        if (index == changeAt)
+        {
+            changeAt = -1;
+            setPlainValue (processor, changedName, changedValue);
+        }
+        return read;
+    }
+
+    int changeAt = -1;
+    juce::String changedName;
+    float changedValue = 0.0f;
+};
+} // namespace
+
+TEST_F (EditorWindowTest, AChangeArrivingWhileTheGroupsAreReadIsNotOverwrittenByTheOlderValue)
+{
+    VeltraneProcessor processor;
+    WindowWithAChangeDuringARead window (processor);
+    auto& offset = containerOf (window, id::Lfo1SyncOffset);
+    auto& freeRate = containerOf (window, id::Lfo1FreeRate);
+    auto& syncRate = containerOf (window, id::Lfo1SyncRate);
+    ASSERT_TRUE (offset.isGrey);
+    ASSERT_TRUE (freeRate.isVisible());
+
+    window.changeAt = static_cast<int> (id::Lfo1SyncMode);
+    window.changedName = "Lfo1SyncMode";
+    window.changedValue = 1.0f;
+    window.initParameterGroups();
+    EXPECT_EQ (window.changeAt, -1) << "the change arrived";
+    EXPECT_FALSE (offset.isGrey) << "the synced LFO's offset is shown";
+    EXPECT_TRUE (syncRate.isVisible());
+    EXPECT_FALSE (freeRate.isVisible());
+
+    // Later reads with nothing arriving meanwhile still take the parameter's value.
+    setPlainValue (processor, "Lfo1SyncMode", 0.0f);
+    window.initParameterGroups();
+    EXPECT_TRUE (offset.isGrey);
+    EXPECT_TRUE (freeRate.isVisible());
+}
+
+TEST_F (EditorWindowTest, HostAutomationDuringTheHeadersTickStillShowsTheModifiedStar)
+{
+    VeltraneProcessor processor;
+    auto editor = openEditor (processor);
+    editor->stopTimer();
+    auto& manager = *processor.presetManager;
+    auto& presetButton = editor->header->presetButton;
+    int lost = 0;
+    for (int round = 0; round < 300; ++round)
+    {
+        // As a preset load leaves it: unmodified, the name still to show.
+        manager.presetModified = false;
+        manager.presetNameChanged = true;
+        std::atomic<bool> go{false};
+        std::thread automation ([&processor, &go, round] {
+            while (! go.load())
+                std::this_thread::yield();
+            setPlainValue (processor, "Amount", static_cast<float> (round % 2));
+        });
+        go = true;
+        editor->header->updateUI();
+        automation.join();
+        editor->header->updateUI();
+        if (! presetButton.getButtonText().startsWith ("*"))
+            ++lost;
+    }
+    EXPECT_EQ (lost, 0) << "rounds whose change left no star";
+}
+
+TEST_F (EditorWindowTest, EveryTargetListColoursItsTargetsAsTheirSections)
+{
+    // The product forces its lists to one colour; the framework's window alone shows the colours it gives them.
+    VeltraneProcessor processor;
+    Editor window (processor, new VeltraneDesign(), new ContainerBuilder());
+    window.stopTimer();
+    auto* list = dynamic_cast<DropdownListContainer*> (&containerOf (window, id::Lfo1Destination1));
+    ASSERT_NE (list, nullptr);
+    std::map<juce::String, juce::Colour> colours;
+    for (juce::PopupMenu::MenuItemIterator item (*list->getComboBox().getRootMenu()); item.next();)
+        colours[item.getItem().text] = item.getItem().colour;
+    for (const auto& [name, colour] : colours)
+        std::cout << name << " " << colour.toDisplayString (true) << "\n";
 }

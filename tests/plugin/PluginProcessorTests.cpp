@@ -126,7 +126,7 @@ TEST_F (ProcessorTest, ParameterAccessByKernelIndexFollowsTheKernelList)
     EXPECT_THROW (processor.getParameterValue (idCount), std::out_of_range);
     EXPECT_THROW (processor.setParameterValue (-1, 0.0f), std::out_of_range);
     // Host automation asks this on the audio thread, where nothing may throw.
-    for (const int outside : {idCount, -1, 1 << 20})
+    for (const int outside : {static_cast<int> (idCount), -1, 1 << 20})
         EXPECT_FALSE (processor.idMatchesParameter ("Steps", outside)) << outside;
 }
 

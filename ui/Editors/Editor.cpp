@@ -195,13 +195,13 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* pluginDesign, Co
                      static_cast<int> (design->maxScale * static_cast<float> (designHeight)));
     getConstrainer()->setFixedAspectRatio (static_cast<double> (first.x) / static_cast<double> (first.y));
 
-    // The metrics scale from the first size, also when the window reopens at a remembered size: a processor may
-    // know its size before any editor of this process has set them.
-    CommonLookAndFeel::initValues (first.y, processor.hasKeyboard(), severalPages);
+    // A remembered size lives in this processor object only, so the first window of this process has already set
+    // the metrics it scales from.
     if (processor.editorSize.known)
         setSize (static_cast<int> (processor.editorSize.width), static_cast<int> (processor.editorSize.height));
     else
     {
+        CommonLookAndFeel::initValues (first.y, processor.hasKeyboard(), severalPages);
         setSize (static_cast<int> (first.x), static_cast<int> (first.y));
         processor.editorSize.width = first.x;
         processor.editorSize.height = first.y;

@@ -390,8 +390,8 @@ void PluginHeader::resized()
     makerLogoButton.setBounds (iw - ih - x0, y0, ih, ih);
 
     const int arrow = t (a);
-    // Centred in the bar, level with the preset name.
-    const int ay = (ih - arrow) / 2;
+    // The bar's own top margin is added once more: the arrows sit low in the bar, their bottom on its bottom edge.
+    const int ay = (ih - arrow) / 2 + y0;
     const int barWidth = t (pw);
     previousButton.setBounds (0, ay, arrow, arrow);
     nextButton.setBounds (barWidth - arrow, ay, arrow, arrow);

@@ -2,6 +2,8 @@
 
 #include "UI/Controls/HostParameterAssignment.h"
 
+#include "Common/Parameters/Parameter.h"
+
 #include <climits>
 #include <cmath>
 
