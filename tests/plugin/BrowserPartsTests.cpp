@@ -194,7 +194,7 @@ TEST_F (BrowserParts, TheDialogsStackTheirRowsInsideTheirBox)
     };
     // The confirm box is (0.3, 0.4) of the panel, 0.4 by 0.2 of it: the message above, two buttons below.
     for (const auto& c : {Case{600, 300, {180, 120, 240, 28}, {180, 153, 118, 27}, {301, 153, 118, 27}},
-                          Case{700, 350, {210, 140, 280, 33}, {210, 178, 138, 31}, {351, 178, 138, 31}}})
+                          Case{700, 350, {210, 140, 279, 33}, {210, 178, 138, 31}, {351, 178, 138, 31}}})
     {
         ConfirmDialog confirm (nullptr);
         confirm.setBounds (0, 0, c.width, c.height);
@@ -205,12 +205,13 @@ TEST_F (BrowserParts, TheDialogsStackTheirRowsInsideTheirBox)
     }
 
     // The save-as box is (0.25, 0.3) of the panel, half by 0.4 of it, in four rows of r = 30: title, name, tags,
-    // buttons, each padded by a tenth of a row.
+    // buttons, each padded by a tenth of a row. The tags reach a twentieth of the box beyond it on either side and
+    // take the full row, so that their texts stay legible in the smallest window.
     SaveAsDialog saveAs (nullptr);
     saveAs.setBounds (0, 0, 600, 300);
     saveAs.resized();
     EXPECT_EQ (saveAs.getNameEditor().getBounds(), Bounds (150, 121, 300, 27));
-    EXPECT_EQ (saveAs.categoriesSelector.getBounds(), Bounds (150, 154, 300, 21));
+    EXPECT_EQ (saveAs.categoriesSelector.getBounds(), Bounds (135, 151, 330, 27));
     EXPECT_EQ (saveAs.getSaveButton().getBounds(), Bounds (150, 181, 148, 27));
     EXPECT_EQ (saveAs.getCancelButton().getBounds(), Bounds (301, 181, 148, 27));
 }

@@ -20,7 +20,6 @@
 #include "product/Processor/VeltraneProcessor.h"
 
 #include <atomic>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <thread>
@@ -383,6 +382,10 @@ TEST_F (EditorWindowTest, EveryTargetListColoursItsTargetsAsTheirSections)
     std::map<juce::String, juce::Colour> colours;
     for (juce::PopupMenu::MenuItemIterator item (*list->getComboBox().getRootMenu()); item.next();)
         colours[item.getItem().text] = item.getItem().colour;
-    for (const auto& [name, colour] : colours)
-        std::cout << name << " " << colour.toDisplayString (true) << "\n";
+    // A target named like a parameter takes the colour of that parameter's section, before the design's own
+    // colour for the name; the others take the design's.
+    EXPECT_EQ (colours["Amount"], Torvik::blue) << "the VELTRANE section's, not the design's white";
+    EXPECT_EQ (colours["Cutoff"], Torvik::white) << "the OUTPUT section's";
+    EXPECT_EQ (colours["None"], Torvik::background);
+    EXPECT_EQ (colours.size(), static_cast<std::size_t> (list->getTitles().size()));
 }
