@@ -20,6 +20,7 @@
 #include "product/Processor/VeltraneProcessor.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <thread>
@@ -342,32 +343,49 @@ TEST_F (EditorWindowTest, AChangeArrivingWhileTheGroupsAreReadIsNotOverwrittenBy
     EXPECT_TRUE (freeRate.isVisible());
 }
 
-TEST_F (EditorWindowTest, HostAutomationDuringTheHeadersTickStillShowsTheModifiedStar)
+TEST_F (EditorWindowTest, HostAutomationMarkingThePresetModifiedDuringTheHeadersTickStillShowsTheStar)
 {
     VeltraneProcessor processor;
     auto editor = openEditor (processor);
     editor->stopTimer();
     auto& manager = *processor.presetManager;
     auto& presetButton = editor->header->presetButton;
+
+    // What the processor's parameter listener does on the audio thread, a little later in each round, so that it
+    // lands at every point of the tick in turn.
+    constexpr int rounds = 20000;
+    std::atomic<int> started{-1};
+    std::atomic<int> marked{-1};
+    std::thread audio ([&] {
+        for (int round = 0; round < rounds; ++round)
+        {
+            while (started.load() != round)
+            {
+            }
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - start < std::chrono::nanoseconds (5 * (round % 300)))
+            {
+            }
+            manager.parameterHasChanged();
+            marked = round;
+        }
+    });
     int lost = 0;
-    for (int round = 0; round < 300; ++round)
+    for (int round = 0; round < rounds; ++round)
     {
         // As a preset load leaves it: unmodified, the name still to show.
         manager.presetModified = false;
         manager.presetNameChanged = true;
-        std::atomic<bool> go{false};
-        std::thread automation ([&processor, &go, round] {
-            while (! go.load())
-                std::this_thread::yield();
-            setPlainValue (processor, "Amount", static_cast<float> (round % 2));
-        });
-        go = true;
+        started = round;
         editor->header->updateUI();
-        automation.join();
+        while (marked.load() != round)
+        {
+        }
         editor->header->updateUI();
         if (! presetButton.getButtonText().startsWith ("*"))
             ++lost;
     }
+    audio.join();
     EXPECT_EQ (lost, 0) << "rounds whose change left no star";
 }
 
