@@ -7,6 +7,7 @@
 #include "Preset/Preset.h"
 #include "Preset/PresetManager.h"
 #include "Processors/PluginProcessor.h"
+#include "UI/Overlays/Browser/PresetBrowser.h"
 #include "UI/PluginHeader.h"
 #include "product/Processor/VeltraneProcessor.h"
 
@@ -216,4 +217,36 @@ TEST_F (EditorHeaderTest, AFavouriteIsSavedAndReadAgainWhenTheBrowserOpens)
     chosen->setIsFavorite (false);
     editor->onPresetBrowserOpened();
     EXPECT_TRUE (chosen->isFavourite) << "the browser shows the favourites of the file";
+}
+
+TEST_F (EditorHeaderTest, TheBrowsersListsAndSearchReachTheLibraryThroughTheWindow)
+{
+    auto editor = open();
+    auto& header = *editor->header;
+    auto& browser = *header.presetBrowser;
+    header.onPresetClick();
+    ASSERT_TRUE (browser.isVisible());
+
+    auto* chosen = libraryPreset (0);
+    ASSERT_NE (chosen, nullptr);
+    browser.searchBar->setText (chosen->name, true);
+    pumpMessages (30); // text changes reach their listeners asynchronously
+    EXPECT_EQ (manager().searchText, chosen->name);
+    EXPECT_EQ (namesOf (header.presets), namesOf (manager().filterPresets()));
+    browser.searchBar->setText ({}, true);
+    pumpMessages (30);
+
+    const int lastRow = static_cast<int> (manager().directories.size()) - 1;
+    ASSERT_GE (lastRow, 1);
+    browser.directoryList->selectRow (lastRow);
+    EXPECT_EQ (manager().selectedDirectory, manager().directories.back());
+    EXPECT_EQ (namesOf (header.presets), namesOf (manager().filterPresets()));
+
+    // The preset button closing the browser reads the favourites again.
+    chosen->setIsFavorite (true);
+    editor->onPresetFav (chosen);
+    chosen->setIsFavorite (false);
+    header.onPresetClick();
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_TRUE (chosen->isFavourite);
 }
