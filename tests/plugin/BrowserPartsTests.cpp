@@ -3,8 +3,8 @@
 #include "Preset/PresetDirectory.h"
 #include "UI/Overlays/Browser/CategoriesSelector.h"
 #include "UI/Overlays/Browser/ConfirmDialog.h"
-#include "UI/Overlays/Browser/SaveAsDialog.h"
 #include "UI/Overlays/Browser/PresetPackInfoView.h"
+#include "UI/Overlays/Browser/SaveAsDialog.h"
 
 #include <gtest/gtest.h>
 

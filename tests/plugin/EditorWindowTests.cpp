@@ -295,7 +295,8 @@ namespace
 class WindowWithAChangeDuringARead : public Editor
 {
 public:
-    explicit WindowWithAChangeDuringARead (VeltraneProcessor& p) : Editor (p, new VeltraneDesign(), new ContainerBuilder())
+    explicit WindowWithAChangeDuringARead (VeltraneProcessor& p)
+        : Editor (p, new VeltraneDesign(), new ContainerBuilder())
     {
         stopTimer();
     }
@@ -356,20 +357,22 @@ TEST_F (EditorWindowTest, HostAutomationMarkingThePresetModifiedDuringTheHeaders
     constexpr int rounds = 20000;
     std::atomic<int> started{-1};
     std::atomic<int> marked{-1};
-    std::thread audio ([&] {
-        for (int round = 0; round < rounds; ++round)
+    std::thread audio (
+        [&]
         {
-            while (started.load() != round)
+            for (int round = 0; round < rounds; ++round)
             {
+                while (started.load() != round)
+                {
+                }
+                const auto start = std::chrono::steady_clock::now();
+                while (std::chrono::steady_clock::now() - start < std::chrono::nanoseconds (5 * (round % 300)))
+                {
+                }
+                manager.parameterHasChanged();
+                marked = round;
             }
-            const auto start = std::chrono::steady_clock::now();
-            while (std::chrono::steady_clock::now() - start < std::chrono::nanoseconds (5 * (round % 300)))
-            {
-            }
-            manager.parameterHasChanged();
-            marked = round;
-        }
-    });
+        });
     int lost = 0;
     for (int round = 0; round < rounds; ++round)
     {

@@ -64,7 +64,8 @@ TEST (IconPath, DiceWebLinkAndFolderPassThroughTheirKeyPoints)
     {
         std::vector<juce::Point<float>> points;
         for (juce::Path::Iterator it (path); it.next();)
-            if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            if (it.elementType == juce::Path::Iterator::startNewSubPath ||
+                it.elementType == juce::Path::Iterator::lineTo)
                 points.emplace_back (it.x1, it.y1);
         return points;
     };

@@ -529,7 +529,8 @@ bool PluginProcessor::idMatchesParameter (const juce::String& id, int index) noe
     // Compared in place: host automation calls this on the audio thread, where a string may not be built nor an
     // exception thrown.
     const auto& entries = kernel->getParameters()->parametersById;
-    if (index < 0 || static_cast<std::size_t> (index) >= entries.size() || entries[static_cast<std::size_t> (index)] == nullptr)
+    if (index < 0 || static_cast<std::size_t> (index) >= entries.size() ||
+        entries[static_cast<std::size_t> (index)] == nullptr)
         return false;
     return id == entries[static_cast<std::size_t> (index)]->name.c_str();
 }
