@@ -1,13 +1,17 @@
 #include "ProcessorTestSupport.h"
+#include "TestEffectProcessor.h"
 
 #include "Common/DSPKernel.h"
 #include "LookAndFeel/CommonLookAndFeel.h"
 #include "product/Editor/ContainerBuilder.h"
+#include "product/Editor/ContainerKinds.h"
 #include "Editors/Editor.h"
 #include "product/Editor/VeltraneDesign.h"
 #include "Common/Parameters/ParameterList.h"
 #include "Preset/PresetManager.h"
 #include "UI/Controls/DropdownList/DropdownListContainer.h"
+#include "UI/Controls/Meters/LEDContainer.h"
+#include "UI/Controls/OnOff/OnOffContainer.h"
 #include "UI/Controls/UIContainer.h"
 #include "UI/PluginHeader.h"
 #include "UI/Overlays/ControlEditorOverlay.h"
@@ -409,4 +413,76 @@ TEST_F (EditorWindowTest, EveryTargetListColoursItsTargetsAsTheirSections)
     EXPECT_EQ (colours["Cutoff"], Torvik::white) << "the OUTPUT section's";
     EXPECT_EQ (colours["None"], Torvik::background);
     EXPECT_EQ (colours.size(), static_cast<std::size_t> (list->getTitles().size()));
+}
+
+namespace
+{
+/** One page with one section whose on/off switch sits in its title bar beside an LED and greys the section's two
+    controls while off: parts the product's design does not use. */
+class TitleBarDesign : public PluginDesign
+{
+public:
+    std::vector<Page*> getUiStack() override
+    {
+        std::vector<UIColumn> columns (2);
+        columns[0].uiParameters = {{static_cast<int> (test_kernel::gainId), 1.0f, 0.0f, 1.0f, {}}};
+        columns[1].uiParameters = {{static_cast<int> (test_kernel::modeId), 1.0f, 0.0f, 1.0f, {}}};
+        section = std::make_unique<Section> (columns, "Filter", Torvik::green, static_cast<int> (test_kernel::enabledId),
+                                             static_cast<int> (test_kernel::meterId), false, true, true);
+        page = std::make_unique<Page> (std::vector<UISection>{{section.get(), 1.0f, 0, 1.0f, 0}}, "Main");
+        return {page.get()};
+    }
+
+    std::map<int, ParameterUISettings> getUiSettings() override
+    {
+        std::map<int, ParameterUISettings> settings;
+        settings[test_kernel::enabledId].kind = ContainerKinds::onOff;
+        settings[test_kernel::meterId].kind = ContainerKinds::led;
+        settings[test_kernel::gainId].kind = ContainerKinds::slider;
+        settings[test_kernel::modeId].kind = ContainerKinds::radio;
+        return settings;
+    }
+
+    std::unique_ptr<Section> section;
+    std::unique_ptr<Page> page;
+};
+} // namespace
+
+TEST_F (EditorWindowTest, ATitleBarSwitchGreysItsSectionWhileOffAndSitsBesideTheTitleAcrossFromItsLed)
+{
+    TestEffectProcessor processor;
+    setPlainValue (processor, "Enabled", 1.0f);
+    auto* design = new TitleBarDesign();
+    Editor window (processor, design, new ContainerBuilder());
+    window.stopTimer();
+    auto& section = *design->section;
+    auto* power = dynamic_cast<OnOffContainer*> (window.containers.at (test_kernel::enabledId));
+    auto* led = dynamic_cast<LEDContainer*> (window.containers.at (test_kernel::meterId));
+    ASSERT_NE (power, nullptr);
+    ASSERT_NE (led, nullptr);
+    EXPECT_EQ (section.stateButton, power);
+    EXPECT_EQ (section.led, led);
+    EXPECT_EQ (window.parameterGroups.front(), section.ownGroup.get()) << "the section's group comes first";
+
+    auto& gain = *window.containers.at (test_kernel::gainId);
+    auto& mode = *window.containers.at (test_kernel::modeId);
+    EXPECT_FALSE (gain.isGrey);
+    setPlainValue (processor, "Enabled", 0.0f);
+    window.timerCallback();
+    EXPECT_TRUE (gain.isGrey);
+    EXPECT_TRUE (mode.isGrey);
+    EXPECT_FALSE (power->isGrey) << "the switch itself stays usable";
+    setPlainValue (processor, "Enabled", 1.0f);
+    window.timerCallback();
+    EXPECT_FALSE (gain.isGrey);
+
+    // The title row: the switch at its left end, the LED at its right end, both as high as the title.
+    const int title = static_cast<int> (section.titleHeight);
+    ASSERT_GT (title, 0);
+    const int top = section.innerBounds.getY();
+    EXPECT_EQ (power->getBounds(), juce::Rectangle<int> (0, top, title, title));
+    EXPECT_EQ (led->getBounds(),
+               juce::Rectangle<int> (static_cast<int> (static_cast<float> (section.getWidth()) - section.titleHeight),
+                                     top, title, title));
+    EXPECT_GE (gain.getY(), top + title) << "the controls start under the title";
 }
