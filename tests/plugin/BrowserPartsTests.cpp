@@ -2,7 +2,9 @@
 
 #include "Preset/PresetDirectory.h"
 #include "UI/Overlays/Browser/CategoriesSelector.h"
+#include "UI/Overlays/Browser/ConfirmDialog.h"
 #include "UI/Overlays/Browser/PresetPackInfoView.h"
+#include "UI/Overlays/Browser/SaveAsDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -134,3 +136,82 @@ TEST_F (BrowserParts, RowsAlternateInBrightnessAndTheSelectedRowIsBlue)
     EXPECT_EQ (colourOf (2, false).getAlpha(), 0) << "no row beyond the elements";
 }
 } // namespace
+
+TEST_F (BrowserParts, TheBrowserSplitsItsColumnIntoDirectoriesAndTagsBesideTheWiderPresetList)
+{
+    using Bounds = juce::Rectangle<int>;
+    struct Case
+    {
+        const char* what;
+        bool categories, packInfo;
+        int width, height;
+        Bounds search, directories, presets, tags;
+        std::vector<Bounds> buttons;
+    };
+    // m = 0.03 of the height, T = 0.89 of it; directories take 0.57 of T with tags, 0.89 without.
+    const Case cases[] = {
+        {"600 by 300", true, false, 600, 300, {4, 4, 591, 24}, {4, 33, 201, 147}, {214, 33, 381, 233},
+         {4, 186, 201, 80}, {{4, 271, 146, 24}, {154, 271, 146, 24}, {304, 271, 146, 24}, {454, 271, 146, 24}}},
+        {"with the pack panel", true, true, 600, 300, {184, 4, 411, 24}, {184, 33, 138, 147}, {331, 33, 264, 233},
+         {184, 186, 138, 80}, {{184, 271, 101, 24}, {289, 271, 101, 24}, {394, 271, 101, 24}, {499, 271, 101, 24}}},
+        {"without categories", false, false, 600, 300, {4, 4, 591, 24}, {4, 33, 201, 233}, {214, 33, 381, 233},
+         {}, {{4, 271, 146, 24}, {154, 271, 146, 24}, {304, 271, 146, 24}, {454, 271, 146, 24}}},
+    };
+    CommonLookAndFeel::initialWindowHeight = CommonLookAndFeel::currentWindowHeight = 1.0f;
+    CommonLookAndFeel::initialPluginRatio = 1.0f;
+    CommonLookAndFeel::initialMargin = 1.0f;
+    for (const auto& c : cases)
+    {
+        PresetBrowser browser (c.categories ? productCategories() : std::vector<juce::String>{}, c.packInfo);
+        browser.setBounds (0, 0, c.width, c.height);
+        browser.resized();
+        EXPECT_EQ (browser.searchBar->getBounds(), c.search) << c.what;
+        EXPECT_EQ (browser.directoryList->getBounds(), c.directories) << c.what;
+        EXPECT_EQ (browser.presetList->getBounds(), c.presets) << c.what;
+        EXPECT_EQ (browser.categoriesSelector->getParentComponent() == &browser, c.categories) << c.what;
+        if (c.categories)
+        {
+            EXPECT_EQ (browser.categoriesSelector->getBounds(), c.tags) << c.what;
+        }
+        const std::vector<Bounds> buttons{browser.saveButton->getBounds(), browser.saveAsButton->getBounds(),
+                                          browser.deleteButton->getBounds(), browser.doneButton->getBounds()};
+        EXPECT_EQ (buttons, c.buttons) << c.what;
+        if (c.packInfo)
+        {
+            EXPECT_EQ (browser.packInfoView->getBounds(), Bounds (4, 4, 171, 291));
+        }
+    }
+    setWindowHeight (330.0f);
+}
+
+TEST_F (BrowserParts, TheDialogsStackTheirRowsInsideTheirBox)
+{
+    using Bounds = juce::Rectangle<int>;
+    struct Case
+    {
+        int width, height;
+        Bounds message, action, cancel;
+    };
+    // The confirm box is (0.3, 0.4) of the panel, 0.4 by 0.2 of it: the message above, two buttons below.
+    for (const auto& c : {Case{600, 300, {180, 120, 240, 28}, {180, 153, 118, 27}, {301, 153, 118, 27}},
+                          Case{700, 350, {210, 140, 279, 33}, {210, 178, 138, 31}, {351, 178, 138, 31}}})
+    {
+        ConfirmDialog confirm (nullptr);
+        confirm.setBounds (0, 0, c.width, c.height);
+        confirm.resized();
+        EXPECT_EQ (confirm.getMessageLabel().getBounds(), c.message) << c.width;
+        EXPECT_EQ (confirm.getActionButton().getBounds(), c.action) << c.width;
+        EXPECT_EQ (confirm.getCancelButton().getBounds(), c.cancel) << c.width;
+    }
+
+    // The save-as box is (0.25, 0.3) of the panel, half by 0.4 of it, in four rows of r = 30: title, name, tags,
+    // buttons, each padded by a tenth of a row. The tags reach a twentieth of the box beyond it on either side and
+    // take the full row, so that their texts stay legible in the smallest window.
+    SaveAsDialog saveAs (nullptr);
+    saveAs.setBounds (0, 0, 600, 300);
+    saveAs.resized();
+    EXPECT_EQ (saveAs.getNameEditor().getBounds(), Bounds (150, 121, 300, 27));
+    EXPECT_EQ (saveAs.categoriesSelector.getBounds(), Bounds (135, 151, 330, 27));
+    EXPECT_EQ (saveAs.getSaveButton().getBounds(), Bounds (150, 181, 148, 27));
+    EXPECT_EQ (saveAs.getCancelButton().getBounds(), Bounds (301, 181, 148, 27));
+}

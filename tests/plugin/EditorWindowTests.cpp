@@ -1,11 +1,19 @@
 #include "ProcessorTestSupport.h"
+#include "TestEffectProcessor.h"
 
 #include "Common/DSPKernel.h"
+#include "LookAndFeel/CommonLookAndFeel.h"
 #include "product/Editor/ContainerBuilder.h"
+#include "product/Editor/ContainerKinds.h"
 #include "Editors/Editor.h"
 #include "product/Editor/VeltraneDesign.h"
 #include "Common/Parameters/ParameterList.h"
+#include "Preset/PresetManager.h"
+#include "UI/Controls/DropdownList/DropdownListContainer.h"
+#include "UI/Controls/Meters/LEDContainer.h"
+#include "UI/Controls/OnOff/OnOffContainer.h"
 #include "UI/Controls/UIContainer.h"
+#include "UI/PluginHeader.h"
 #include "UI/Overlays/ControlEditorOverlay.h"
 #include "UI/Design/MutableGroup.h"
 #include "UI/Design/Page.h"
@@ -16,6 +24,8 @@
 #include "product/Processor/VeltraneProcessor.h"
 
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -102,7 +112,12 @@ TEST_F (EditorWindowTest, ClosingLowersTheFeedbackFlagAndReopeningRestoresTheLas
     EXPECT_EQ (static_cast<int> (processor.editorSize.width), 900);
     EXPECT_EQ (static_cast<int> (processor.editorSize.height), 412);
 
+    // The metrics of the first window stay: a reopened window scales from them rather than setting them again.
+    const float firstHeight = CommonLookAndFeel::initialWindowHeight;
+    CommonLookAndFeel::initialWindowHeight = firstHeight + 1.0f;
     auto reopened = openEditor (processor);
+    EXPECT_EQ (CommonLookAndFeel::initialWindowHeight, firstHeight + 1.0f);
+    CommonLookAndFeel::initialWindowHeight = firstHeight;
     EXPECT_EQ (reopened->getWidth(), 900);
     EXPECT_EQ (reopened->getHeight(), 412);
     EXPECT_EQ (visiblePage (*reopened), 2);
@@ -275,4 +290,199 @@ TEST_F (EditorWindowTest, ARightClickOpensExactEntryOnlyForAHostParameter)
     EXPECT_TRUE (editor->controlEditor->isVisible());
     ASSERT_EQ (editor->controlEditor->controls.size(), 1u);
     EXPECT_EQ (editor->controlEditor->controls[0].hostParameter, processor.treeState.getParameter ("Amount"));
+}
+
+namespace
+{
+/** The framework's window over the product's design, whose read of a parameter can let a change arrive between
+    the read and the store that follows it, as host automation on the audio thread may. */
+class WindowWithAChangeDuringARead : public Editor
+{
+public:
+    explicit WindowWithAChangeDuringARead (VeltraneProcessor& p)
+        : Editor (p, new VeltraneDesign(), new ContainerBuilder())
+    {
+        stopTimer();
+    }
+
+    float getParameterValue (int index) override
+    {
+        const float read = Editor::getParameterValue (index);
+        if (index == changeAt)
+        {
+            changeAt = -1;
+            setPlainValue (processor, changedName, changedValue);
+        }
+        return read;
+    }
+
+    int changeAt = -1;
+    juce::String changedName;
+    float changedValue = 0.0f;
+};
+} // namespace
+
+TEST_F (EditorWindowTest, AChangeArrivingWhileTheGroupsAreReadIsNotOverwrittenByTheOlderValue)
+{
+    VeltraneProcessor processor;
+    WindowWithAChangeDuringARead window (processor);
+    auto& offset = containerOf (window, id::Lfo1SyncOffset);
+    auto& freeRate = containerOf (window, id::Lfo1FreeRate);
+    auto& syncRate = containerOf (window, id::Lfo1SyncRate);
+    ASSERT_TRUE (offset.isGrey);
+    ASSERT_TRUE (freeRate.isVisible());
+
+    window.changeAt = static_cast<int> (id::Lfo1SyncMode);
+    window.changedName = "Lfo1SyncMode";
+    window.changedValue = 1.0f;
+    window.initParameterGroups();
+    EXPECT_EQ (window.changeAt, -1) << "the change arrived";
+    EXPECT_FALSE (offset.isGrey) << "the synced LFO's offset is shown";
+    EXPECT_TRUE (syncRate.isVisible());
+    EXPECT_FALSE (freeRate.isVisible());
+
+    // Later reads with nothing arriving meanwhile still take the parameter's value.
+    setPlainValue (processor, "Lfo1SyncMode", 0.0f);
+    window.initParameterGroups();
+    EXPECT_TRUE (offset.isGrey);
+    EXPECT_TRUE (freeRate.isVisible());
+}
+
+TEST_F (EditorWindowTest, HostAutomationMarkingThePresetModifiedDuringTheHeadersTickStillShowsTheStar)
+{
+    VeltraneProcessor processor;
+    auto editor = openEditor (processor);
+    editor->stopTimer();
+    auto& manager = *processor.presetManager;
+    auto& presetButton = editor->header->presetButton;
+
+    // What the processor's parameter listener does on the audio thread, a little later in each round, so that it
+    // lands at every point of the tick in turn.
+    constexpr int rounds = 20000;
+    std::atomic<int> started{-1};
+    std::atomic<int> marked{-1};
+    std::thread audio (
+        [&]
+        {
+            for (int round = 0; round < rounds; ++round)
+            {
+                while (started.load() != round)
+                {
+                }
+                const auto start = std::chrono::steady_clock::now();
+                while (std::chrono::steady_clock::now() - start < std::chrono::nanoseconds (5 * (round % 300)))
+                {
+                }
+                manager.parameterHasChanged();
+                marked = round;
+            }
+        });
+    int lost = 0;
+    for (int round = 0; round < rounds; ++round)
+    {
+        // As a preset load leaves it: unmodified, the name still to show.
+        manager.presetModified = false;
+        manager.presetNameChanged = true;
+        started = round;
+        editor->header->updateUI();
+        while (marked.load() != round)
+        {
+        }
+        editor->header->updateUI();
+        if (! presetButton.getButtonText().startsWith ("*"))
+            ++lost;
+    }
+    audio.join();
+    EXPECT_EQ (lost, 0) << "rounds whose change left no star";
+}
+
+TEST_F (EditorWindowTest, EveryTargetListColoursItsTargetsAsTheirSections)
+{
+    // The product forces its lists to one colour; the framework's window alone shows the colours it gives them.
+    VeltraneProcessor processor;
+    Editor window (processor, new VeltraneDesign(), new ContainerBuilder());
+    window.stopTimer();
+    auto* list = dynamic_cast<DropdownListContainer*> (&containerOf (window, id::Lfo1Destination1));
+    ASSERT_NE (list, nullptr);
+    std::map<juce::String, juce::Colour> colours;
+    for (juce::PopupMenu::MenuItemIterator item (*list->getComboBox().getRootMenu()); item.next();)
+        colours[item.getItem().text] = item.getItem().colour;
+    // A target named like a parameter takes the colour of that parameter's section, before the design's own
+    // colour for the name; the others take the design's.
+    EXPECT_EQ (colours["Amount"], Torvik::blue) << "the VELTRANE section's, not the design's white";
+    EXPECT_EQ (colours["Cutoff"], Torvik::white) << "the OUTPUT section's";
+    EXPECT_EQ (colours["None"], Torvik::background);
+    EXPECT_EQ (colours.size(), static_cast<std::size_t> (list->getTitles().size()));
+}
+
+namespace
+{
+/** One page with one section whose on/off switch sits in its title bar beside an LED and greys the section's two
+    controls while off: parts the product's design does not use. */
+class TitleBarDesign : public PluginDesign
+{
+public:
+    std::vector<Page*> getUiStack() override
+    {
+        std::vector<UIColumn> columns (2);
+        columns[0].uiParameters = {{static_cast<int> (test_kernel::gainId), 1.0f, 0.0f, 1.0f, {}}};
+        columns[1].uiParameters = {{static_cast<int> (test_kernel::modeId), 1.0f, 0.0f, 1.0f, {}}};
+        section = std::make_unique<Section> (columns, "Filter", Torvik::green, static_cast<int> (test_kernel::enabledId),
+                                             static_cast<int> (test_kernel::meterId), false, true, true);
+        page = std::make_unique<Page> (std::vector<UISection>{{section.get(), 1.0f, 0, 1.0f, 0}}, "Main");
+        return {page.get()};
+    }
+
+    std::map<int, ParameterUISettings> getUiSettings() override
+    {
+        std::map<int, ParameterUISettings> settings;
+        settings[test_kernel::enabledId].kind = ContainerKinds::onOff;
+        settings[test_kernel::meterId].kind = ContainerKinds::led;
+        settings[test_kernel::gainId].kind = ContainerKinds::slider;
+        settings[test_kernel::modeId].kind = ContainerKinds::radio;
+        return settings;
+    }
+
+    std::unique_ptr<Section> section;
+    std::unique_ptr<Page> page;
+};
+} // namespace
+
+TEST_F (EditorWindowTest, ATitleBarSwitchGreysItsSectionWhileOffAndSitsBesideTheTitleAcrossFromItsLed)
+{
+    TestEffectProcessor processor;
+    setPlainValue (processor, "Enabled", 1.0f);
+    auto* design = new TitleBarDesign();
+    Editor window (processor, design, new ContainerBuilder());
+    window.stopTimer();
+    auto& section = *design->section;
+    auto* power = dynamic_cast<OnOffContainer*> (window.containers.at (test_kernel::enabledId));
+    auto* led = dynamic_cast<LEDContainer*> (window.containers.at (test_kernel::meterId));
+    ASSERT_NE (power, nullptr);
+    ASSERT_NE (led, nullptr);
+    EXPECT_EQ (section.stateButton, power);
+    EXPECT_EQ (section.led, led);
+    EXPECT_EQ (window.parameterGroups.front(), section.ownGroup.get()) << "the section's group comes first";
+
+    auto& gain = *window.containers.at (test_kernel::gainId);
+    auto& mode = *window.containers.at (test_kernel::modeId);
+    EXPECT_FALSE (gain.isGrey);
+    setPlainValue (processor, "Enabled", 0.0f);
+    window.timerCallback();
+    EXPECT_TRUE (gain.isGrey);
+    EXPECT_TRUE (mode.isGrey);
+    EXPECT_FALSE (power->isGrey) << "the switch itself stays usable";
+    setPlainValue (processor, "Enabled", 1.0f);
+    window.timerCallback();
+    EXPECT_FALSE (gain.isGrey);
+
+    // The title row: the switch at its left end, the LED at its right end, both as high as the title.
+    const int title = static_cast<int> (section.titleHeight);
+    ASSERT_GT (title, 0);
+    const int top = section.innerBounds.getY();
+    EXPECT_EQ (power->getBounds(), juce::Rectangle<int> (0, top, title, title));
+    EXPECT_EQ (led->getBounds(),
+               juce::Rectangle<int> (static_cast<int> (static_cast<float> (section.getWidth()) - section.titleHeight),
+                                     top, title, title));
+    EXPECT_GE (gain.getY(), top + title) << "the controls start under the title";
 }

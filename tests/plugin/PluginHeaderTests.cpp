@@ -241,9 +241,9 @@ TEST_F (Header, LaysItsPartsOutAcrossTheBar)
     EXPECT_EQ (header.logoImageButton.getBounds(), juce::Rectangle<int> (7, 5, 25, 25));
     EXPECT_EQ (header.nameButton.getBounds(), juce::Rectangle<int> (36, 5, 230, 25));
     EXPECT_EQ (header.presetBar.getBounds(), juce::Rectangle<int> (270, 5, 179, 25));
-    EXPECT_EQ (header.previousButton.getBounds(), juce::Rectangle<int> (0, 5, 15, 15));
+    EXPECT_EQ (header.previousButton.getBounds(), juce::Rectangle<int> (0, 10, 15, 15));
     EXPECT_EQ (header.presetButton.getBounds(), juce::Rectangle<int> (17, 0, 143, 25));
-    EXPECT_EQ (header.nextButton.getBounds(), juce::Rectangle<int> (164, 5, 15, 15));
+    EXPECT_EQ (header.nextButton.getBounds(), juce::Rectangle<int> (164, 10, 15, 15));
     EXPECT_EQ (header.randomizeButton.getBounds(), juce::Rectangle<int> (464, 5, 25, 25));
     EXPECT_EQ (header.undoButton.getBounds(), juce::Rectangle<int> (504, 5, 25, 25));
     EXPECT_EQ (header.redoButton.getBounds(), juce::Rectangle<int> (529, 5, 25, 25));

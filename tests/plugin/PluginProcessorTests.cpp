@@ -125,7 +125,9 @@ TEST_F (ProcessorTest, ParameterAccessByKernelIndexFollowsTheKernelList)
     EXPECT_FALSE (processor.idMatchesParameter ("Steps", gainId));
     EXPECT_THROW (processor.getParameterValue (idCount), std::out_of_range);
     EXPECT_THROW (processor.setParameterValue (-1, 0.0f), std::out_of_range);
-    EXPECT_THROW (processor.idMatchesParameter ("Steps", idCount), std::out_of_range);
+    // Host automation asks this on the audio thread, where nothing may throw.
+    for (const int outside : {static_cast<int> (idCount), -1, 1 << 20})
+        EXPECT_FALSE (processor.idMatchesParameter ("Steps", outside)) << outside;
 }
 
 TEST_F (ProcessorTest, QueuedValuesReachTheHostAsOneGestureWithTheLatestValue)

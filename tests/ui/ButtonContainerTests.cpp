@@ -86,7 +86,6 @@ TEST_F (ControlWidgetTest, EachOnOffClickWritesTheOtherStateInAnUndoTransactionO
 
     peer.leftClick (centreOf (toggle.getButton()));
     EXPECT_EQ (plain ("Enabled"), 0.0f);
-    pumpMessages (700);
     peer.leftClick (centreOf (toggle.getButton()));
     EXPECT_EQ (plain ("Enabled"), 1.0f);
 
@@ -163,7 +162,6 @@ TEST_F (ControlWidgetTest, EachRadioClickIsAnUndoTransactionOfItsOwn)
 
     window.leftClick (centreOf (radio.getButton (2)));
     radio.update();
-    pumpMessages (700);
     window.leftClick (centreOf (radio.getButton (0)));
     radio.update();
     EXPECT_EQ (plain ("Mode"), 0.0f);

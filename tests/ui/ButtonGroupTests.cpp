@@ -66,7 +66,6 @@ TEST_F (ControlWidgetTest, BitFlagsShowTheBitsOfTheRoundedValueAndEachToggleFlip
     peer.leftClick (centreIn (group, group.getButton (1)));
     EXPECT_EQ (plain ("Steps"), 7.0f);
     group.update();
-    pumpMessages (700);
     peer.leftClick (centreIn (group, group.getButton (0)));
     EXPECT_EQ (plain ("Steps"), 6.0f);
     group.update();

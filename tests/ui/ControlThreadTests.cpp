@@ -3,6 +3,7 @@
 #include "UI/Controls/DropdownList/DropdownListContainer.h"
 #include "UI/Controls/Knob/KnobContainer.h"
 #include "UI/Controls/Meters/LEDContainer.h"
+#include "UI/Controls/OnOff/BitFlagsContainer.h"
 #include "UI/Controls/OnOff/OnOffContainer.h"
 #include "UI/Controls/Radio/RadioContainer.h"
 
@@ -50,4 +51,33 @@ TEST_F (ControlWidgetTest, HostAutomationOnAnotherThreadReachesTheWidgetsAtTheir
     EXPECT_TRUE (toggle.getButton().getToggleState());
     EXPECT_TRUE (radio.getButton (2).getToggleState());
     EXPECT_EQ (list.getShownText(), "C");
+}
+
+TEST_F (ControlWidgetTest, BitTogglesClosedWhileTheHostAutomatesTheirParameterAreNeverReachedHalfGone)
+{
+    // A sanitizer build sees a callback reaching a toggle whose own part is already destroyed.
+    std::atomic<bool> done{false};
+    std::thread audio (
+        [&]
+        {
+            for (int i = 0; ! done.load(); ++i)
+                setHost ("Steps", static_cast<float> (i % 8));
+        });
+    for (int round = 0; round < 200; ++round)
+    {
+        BitFlagsContainer low (dspParameter (stepsId), "Steps", {}, 1);
+        BitFlagsContainer high (dspParameter (stepsId), "Steps", {}, 4);
+        low.attach (processor.treeState);
+        high.attach (processor.treeState);
+        low.update();
+        high.update();
+    }
+    done = true;
+    audio.join();
+
+    BitFlagsContainer last (dspParameter (stepsId), "Steps", {}, 2);
+    last.attach (processor.treeState);
+    setHost ("Steps", 6.0f);
+    last.update();
+    EXPECT_TRUE (last.getButton().getToggleState()) << "6 has the bit of 2";
 }

@@ -306,7 +306,6 @@ TEST_F (CurveSequencerTest, OnePressDragAndReleaseAcrossStepsIsOneUndoTransactio
     EXPECT_NEAR (plain (valueId (9)), 0.3f, 2.0f * pixel);
     EXPECT_FLOAT_EQ (plain (valueId (4)), 0.5f) << "only the steps under the pointer change";
 
-    pumpMessages (700);
     window.leftClick (footerOf (*sequencer, 12));
     EXPECT_EQ (plain (curveId (12)), 2.0f);
 

@@ -127,12 +127,10 @@ TEST_F (ControlWidgetTest, DropdownPickWritesOnceInItsOwnUndoTransactionAndTheAr
     list.getComboBox().setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (plain ("Mode"), 1.0f);
     list.update();
-    pumpMessages (700);
 
     list.getComboBox().setSelectedId (1, juce::sendNotificationSync);
     EXPECT_EQ (plain ("Mode"), 0.0f);
     list.update();
-    pumpMessages (700);
 
     // The arrows join the transaction of the last pick.
     peer.leftClick (list.getNextButton().getBounds().getCentre().toFloat());
@@ -231,6 +229,34 @@ TEST_F (ControlWidgetTest, DropdownColoursSectionsAndPictures)
     list.update();
     EXPECT_EQ (list.getShownText(), "") << "pictures replace the label";
     EXPECT_EQ (itemIds (list.getComboBox()), (std::vector<int>{1, 2}));
+}
+
+TEST_F (ControlWidgetTest, DropdownPicturesShowTheCurrentItemAndLeaveNoTextUnderThem)
+{
+    DropdownListContainer list (dspParameter (modeId), "Mode", {"Slow", "Mid", "Fast"}, {});
+    list.setBounds (0, 0, 120, 50);
+    list.attach (processor.treeState);
+    setHost ("Mode", 2.0f);
+    list.update();
+    ASSERT_EQ (list.getShownText(), "Fast");
+
+    std::vector<juce::Image> pictures;
+    for (const auto colour : {juce::Colours::red, juce::Colours::green, juce::Colours::blue})
+    {
+        juce::Image picture (juce::Image::ARGB, 8, 8, true);
+        picture.clear (picture.getBounds(), colour);
+        pictures.push_back (picture);
+    }
+    list.initWithImages (pictures);
+    EXPECT_EQ (list.getShownText(), "") << "the title shown before is gone";
+    list.update();
+    ASSERT_TRUE (list.getShownImage().isValid()) << "the current item's picture at the next tick";
+    EXPECT_EQ (list.getShownImage().getPixelAt (4, 4), juce::Colours::blue);
+
+    setHost ("Mode", 0.0f);
+    list.update();
+    EXPECT_EQ (list.getShownImage().getPixelAt (4, 4), juce::Colours::red);
+    EXPECT_EQ (list.getShownText(), "");
 }
 
 TEST_F (ControlWidgetTest, DropdownWithoutArrowsSpansTheWholeCell)

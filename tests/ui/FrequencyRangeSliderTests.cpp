@@ -150,7 +150,6 @@ TEST_F (FrequencyRangeTest, EachPressIsOneUndoStep)
     processor.undoManager.clearUndoHistory();
     TestWindow peer (range);
     peer.leftClick ({stripX (0.05f), stripY()});
-    pumpMessages (700);
     peer.leftClick ({stripX (0.95f), stripY()});
     pumpMessages (700);
     int steps = 0;

@@ -7,6 +7,7 @@
 #include "UI/Controls/Icons/UndoPath.h"
 #include "UI/Controls/Icons/WebUrlPath.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -54,6 +55,46 @@ TEST (IconPath, StarUsesTheHeightOnlyAndSitsInTheLeftSquare)
     EXPECT_NEAR (bounds.getCentreX(), 50.0f, 3.0f);
     EXPECT_LE (bounds.getRight(), 100.0f);
     EXPECT_NEAR (bounds.getHeight(), 0.35f * 100.0f * (1.0f + std::cos (juce::MathConstants<float>::pi / 5.0f)), 0.5f);
+}
+
+TEST (IconPath, DiceWebLinkAndFolderPassThroughTheirKeyPoints)
+{
+    // The corners and sub-path starts of each shape in a 100 by 100 box.
+    const auto vertices = [] (const juce::Path& path)
+    {
+        std::vector<juce::Point<float>> points;
+        for (juce::Path::Iterator it (path); it.next();)
+            if (it.elementType == juce::Path::Iterator::startNewSubPath ||
+                it.elementType == juce::Path::Iterator::lineTo)
+                points.emplace_back (it.x1, it.y1);
+        return points;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<IconPath>()> make;
+        std::vector<juce::Point<float>> points;
+    };
+    const Case cases[] = {
+        {"dice pips", [] { return std::make_unique<DicePath>(); }, {{50, 50}, {34, 34}, {66, 34}, {34, 66}, {66, 66}}},
+        {"web link", [] { return std::make_unique<WebUrlPath>(); },
+         {{50, 15}, {15, 15}, {15, 85}, {85, 85}, {85, 50}, {50, 50}, {85, 15}, {62.5f, 15}, {85, 37.5f}}},
+        {"pack folder", [] { return std::make_unique<PresetPackPath>(); },
+         {{18, 25}, {18, 75}, {82, 75}, {82, 33}, {50, 33}, {50, 25}}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto found = vertices (c.make()->path (0.0f, 0.0f, 100.0f, 100.0f));
+        for (const auto& point : c.points)
+        {
+            const bool passes = std::any_of (found.begin(), found.end(),
+                                             [&point] (auto p) { return p.getDistanceFrom (point) < 1.0e-3f; });
+            EXPECT_TRUE (passes) << c.name << " misses " << point.toString();
+        }
+    }
+    const auto dice = DicePath().path (0.0f, 0.0f, 100.0f, 100.0f).getBounds();
+    EXPECT_NEAR (dice.getX(), 18.0f, 1.0e-3f) << "a face of 0.64 of the height, centred";
+    EXPECT_NEAR (dice.getWidth(), 64.0f, 1.0e-3f);
 }
 
 TEST (IconPath, UndoArrowPointsLeftFromTheTopOfItsArc)

@@ -375,3 +375,33 @@ TEST_F (UITest, PresetButtonsUseTheirOwnColourSettings)
     EXPECT_FALSE (anyPaint (render (rig.toggle), {0, 0, 3, 24})) << "narrower than 4 pixels: empty";
 }
 } // namespace
+
+TEST_F (UITest, AWaveformMorphHalfwayBetweenTwoWavesDrawsTheirAverage)
+{
+    // In a 200-pixel square the wave spans x 68..132; a quarter period in (x = 84) the sine peaks at y = 68 and the
+    // saw is at y = 84, so the morph halfway passes through y = 76.
+    CommonLookAndFeel::initialWindowHeight = CommonLookAndFeel::currentWindowHeight = 1.0f;
+    CommonLookAndFeel::initialPluginRatio = 1.0f;
+    CommonLookAndFeel::initialLineWidth = 1.0f;
+    struct Case
+    {
+        double value;
+        int drawnY;
+        std::vector<int> emptyYs;
+    };
+    for (const auto& c : {Case{0.0, 68, {76, 84}}, Case{0.5, 76, {68, 84}}, Case{1.0, 84, {68, 76}}})
+    {
+        SliderRig rig (juce::Slider::RotaryHorizontalVerticalDrag, 200, 200, 0.0, 1.0, c.value);
+        rig.lookAndFeel.imageName = "waveform|sin|saw";
+        juce::Image image (juce::Image::ARGB, 200, 200, true);
+        {
+            juce::Graphics g (image);
+            g.setColour (juce::Colours::white);
+            rig.lookAndFeel.drawImage (g, 0, 0, 200, 200, rig.slider);
+        }
+        EXPECT_GT (image.getPixelAt (84, c.drawnY).getAlpha(), 100) << "at " << c.value;
+        for (const int y : c.emptyYs)
+            EXPECT_EQ (image.getPixelAt (84, y).getAlpha(), 0) << "y " << y << " at " << c.value;
+    }
+    setWindowHeight (330.0f);
+}

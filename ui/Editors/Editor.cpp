@@ -25,13 +25,24 @@
 #include "product/Editor/ContainerBuilder.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
 /** Halves away from zero; a value that is not finite counts as 0. */
 int roundedState (float value)
 {
-    return std::isfinite (value) ? static_cast<int> (std::lround (value)) : 0;
+    return std::isfinite (value) && std::abs (value) < 2.0e9f ? static_cast<int> (std::lround (value)) : 0;
+}
+
+/** Marks a group value as not read yet; no parameter value maps to it. */
+constexpr int unreadState = std::numeric_limits<int>::min();
+
+/** Stores the value read now unless a listener stored a newer one since the mark was set. */
+void storeReadState (std::atomic<int>& state, float readValue)
+{
+    int expected = unreadState;
+    state.compare_exchange_strong (expected, roundedState (readValue));
 }
 
 /** Toward zero; a value that is not finite counts as 0. */
@@ -184,13 +195,13 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* pluginDesign, Co
                      static_cast<int> (design->maxScale * static_cast<float> (designHeight)));
     getConstrainer()->setFixedAspectRatio (static_cast<double> (first.x) / static_cast<double> (first.y));
 
-    // The metrics scale from the first size, also when the window reopens at a remembered size: a processor may
-    // know its size before any editor of this process has set them.
-    CommonLookAndFeel::initValues (first.y, processor.hasKeyboard(), severalPages);
+    // A remembered size lives in this processor object only, so the first window of this process has already set
+    // the metrics it scales from.
     if (processor.editorSize.known)
         setSize (static_cast<int> (processor.editorSize.width), static_cast<int> (processor.editorSize.height));
     else
     {
+        CommonLookAndFeel::initValues (first.y, processor.hasKeyboard(), severalPages);
         setSize (static_cast<int> (first.x), static_cast<int> (first.y));
         processor.editorSize.width = first.x;
         processor.editorSize.height = first.y;
@@ -332,15 +343,21 @@ void Editor::setParameterFollower (ParameterFollower* newFollower) noexcept
 
 void Editor::initParameterGroups()
 {
+    // The listeners are live: a change may store its value between a read here and the store, and must win. Each
+    // value is marked unread before it is read and the read value is stored only over the mark.
     for (auto* group : parameterGroups)
     {
         for (auto& condition : group->stateParameters)
-            condition.currentValue = roundedState (getParameterValue (condition.paramIndex));
+        {
+            condition.currentValue = unreadState;
+            storeReadState (condition.currentValue, getParameterValue (condition.paramIndex));
+        }
         group->isDirty = true;
     }
     for (auto* group : mutableGroups)
     {
-        group->currentState = roundedState (getParameterValue (group->selectorParameter));
+        group->currentState = unreadState;
+        storeReadState (group->currentState, getParameterValue (group->selectorParameter));
         group->isDirty = true;
     }
     updateAllParameterGroups();
@@ -437,7 +454,7 @@ void Editor::setParameterValue (int index, float value)
     processor.setParameterValue (index, value);
 }
 
-bool Editor::idMatchesParameter (const juce::String& id, int index)
+bool Editor::idMatchesParameter (const juce::String& id, int index) noexcept
 {
     return processor.idMatchesParameter (id, index);
 }

@@ -92,9 +92,11 @@ public:
     void updateParameters();
     void setPreset (Preset* preset);
     void setPreset (const juce::String& name);
-    float getParameterValue (int index);
+    /** The plain value of the parameter of index; 0 for an index outside the list. Message thread. */
+    virtual float getParameterValue (int index);
     void setParameterValue (int index, float value);
-    bool idMatchesParameter (const juce::String& id, int index);
+    /** Any thread; false for an index outside the parameter list. */
+    bool idMatchesParameter (const juce::String& id, int index) noexcept;
     void showPopup (const juce::String& title, const juce::String& message);
 
     /** The first window size for a design of width by height: the width capped at 0.8 of the main display's usable

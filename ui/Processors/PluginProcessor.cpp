@@ -6,6 +6,7 @@
 #include "Common/Parameters/ParameterRamper.h"
 #include "Preset/PresetParser.h"
 #include "Processors/ProductInfo.h"
+#include "UI/Controls/HostParameterAssignment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -448,7 +449,7 @@ bool PluginProcessor::hasKeyboard()
 
 void PluginProcessor::randomize()
 {
-    undoManager.beginNewTransaction();
+    HostParameterAssignment::beginUndoTransaction (&treeState);
     for (const auto& [p, value] : kernel->randomize())
     {
         auto* parameter = treeState.getParameter (p->name);
@@ -523,10 +524,15 @@ void PluginProcessor::setParameterValue (int index, float value)
     pendingParameterValues[entry->name] = value;
 }
 
-bool PluginProcessor::idMatchesParameter (const juce::String& id, int index)
+bool PluginProcessor::idMatchesParameter (const juce::String& id, int index) noexcept
 {
-    // Compared in place: host automation calls this on the audio thread, where a string may not be built.
-    return id == kernel->getParameters()->parametersById.at (static_cast<std::size_t> (index))->name.c_str();
+    // Compared in place: host automation calls this on the audio thread, where a string may not be built nor an
+    // exception thrown.
+    const auto& entries = kernel->getParameters()->parametersById;
+    if (index < 0 || static_cast<std::size_t> (index) >= entries.size() ||
+        entries[static_cast<std::size_t> (index)] == nullptr)
+        return false;
+    return id == entries[static_cast<std::size_t> (index)]->name.c_str();
 }
 
 void PluginProcessor::undo()

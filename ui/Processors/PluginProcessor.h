@@ -103,7 +103,8 @@ public:
     float getParameterValue (int index);
     /** Queues value for the host parameter of index, sent by the timer as one gesture. Message thread. */
     void setParameterValue (int index, float value);
-    bool idMatchesParameter (const juce::String& id, int index);
+    /** Whether id names the parameter of index; false for an index outside the list. Any thread. */
+    bool idMatchesParameter (const juce::String& id, int index) noexcept;
     /** The kernel, alive as long as the processor: the editor's widgets read its feedback values. */
     DSPKernel* getKernel() const noexcept { return kernel.get(); }
     void undo();

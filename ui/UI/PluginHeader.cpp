@@ -218,12 +218,13 @@ void PluginHeader::updatePresetsContent()
 
 void PluginHeader::updateUI()
 {
-    if (presetManager != nullptr && presetManager->presetNameChanged.load())
+    // The flag is lowered before the name and the modified state are read: a change arriving meanwhile raises it
+    // again for the next tick instead of being lost.
+    if (presetManager != nullptr && presetManager->presetNameChanged.exchange (false))
     {
         // Without a current preset (after a delete) the state is saved as the default one: say so.
         checkPresetName (presetManager->currentPreset != nullptr ? presetManager->currentPreset->name
                                                                  : juce::String ("DEFAULT"));
-        presetManager->presetNameChanged = false;
     }
 
     if (helpLink.isNotEmpty() && ! helpButton.isVisible() && WebLink::isSafeAddress (helpLink))
@@ -389,8 +390,8 @@ void PluginHeader::resized()
     makerLogoButton.setBounds (iw - ih - x0, y0, ih, ih);
 
     const int arrow = t (a);
-    // Centred in the bar, level with the preset name.
-    const int ay = (ih - arrow) / 2;
+    // The bar's own top margin is added once more: the arrows sit low in the bar, their bottom on its bottom edge.
+    const int ay = (ih - arrow) / 2 + y0;
     const int barWidth = t (pw);
     previousButton.setBounds (0, ay, arrow, arrow);
     nextButton.setBounds (barWidth - arrow, ay, arrow, arrow);

@@ -34,8 +34,12 @@ float plainValue (const juce::RangedAudioParameter& parameter)
 
 void beginUndoTransaction (juce::AudioProcessorValueTreeState* tree)
 {
-    if (tree != nullptr && tree->undoManager != nullptr)
-        tree->undoManager->beginNewTransaction();
+    if (tree == nullptr || tree->undoManager == nullptr)
+        return;
+    // The tree records changed values on its own timer; values still pending would otherwise land in the new
+    // transaction and merge two gestures into one undo step. Copying the state records them now.
+    tree->copyState();
+    tree->undoManager->beginNewTransaction();
 }
 
 juce::RangedAudioParameter* listen (juce::AudioProcessorValueTreeState& tree, const std::string& name,

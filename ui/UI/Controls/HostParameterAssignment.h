@@ -14,7 +14,9 @@ namespace HostParameterAssignment
 void assign (juce::RangedAudioParameter& parameter, float value);
 /** The current plain value. */
 float plainValue (const juce::RangedAudioParameter& parameter);
-/** Opens a new undo transaction at the start of a user's gesture, when there is a tree with an undo manager. */
+/** Opens a new undo transaction at the start of a user's gesture, when there is a tree with an undo manager. The
+    values of earlier gestures still waiting for the tree's timer are recorded first, so every gesture is its own
+    undo step however soon it follows the last one. */
 void beginUndoTransaction (juce::AudioProcessorValueTreeState* tree);
 /** Registers listener for the tree's host parameter of that name and returns the parameter; null, and nothing
     registered, when the tree has no such parameter. */

@@ -271,6 +271,9 @@ void DropdownListContainer::setTitles (const std::vector<DropdownItem>& items)
 void DropdownListContainer::initWithImages (const std::vector<juce::Image>& newImages)
 {
     images = newImages;
+    // The picture replaces the text: a label left showing would draw the old title under it.
+    valueLabel->setText ({}, juce::dontSendNotification);
+    valueChanged = true;
     addAndMakeVisible (*imageComponent);
     imageComponent->toBehind (comboBox.get());
     lookAndFeel.withImages = true;

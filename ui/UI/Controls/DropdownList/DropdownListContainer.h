@@ -75,6 +75,8 @@ public:
     CustomArrowButton& getNextButton() noexcept { return *nextButton; }
     const juce::StringArray& getTitles() const noexcept { return titles; }
     juce::String getShownText() const { return valueLabel->getText(); }
+    /** The picture shown in place of the text, invalid without one. */
+    juce::Image getShownImage() const { return imageComponent->getImage(); }
     juce::Label& getValueLabel() noexcept { return *valueLabel; }
 
     /** Receives the choices when the container has no host parameter; not owned. */

@@ -2,6 +2,8 @@
 
 #include "UI/Controls/HostParameterAssignment.h"
 
+#include "Common/Parameters/Parameter.h"
+
 #include <climits>
 #include <cmath>
 
@@ -18,6 +20,12 @@ BitFlagsContainer::BitFlagsContainer (Parameter* dspParameter, const std::string
                                       const std::vector<std::string>& titles, int mask)
     : OnOffContainer (dspParameter, containerTitle, titles), flag (mask)
 {
+}
+
+BitFlagsContainer::~BitFlagsContainer()
+{
+    if (tree != nullptr && parameter != nullptr)
+        tree->removeParameterListener (parameter->name, this);
 }
 
 void BitFlagsContainer::parameterChanged (const juce::String&, float newValue)

@@ -10,6 +10,9 @@ public:
     /** mask: the bit's value (1, 2, 4, ...). */
     BitFlagsContainer (Parameter* dspParameter, const std::string& containerTitle,
                        const std::vector<std::string>& titles, int mask);
+    /** Stops listening before this part of the object goes, so a host change never reaches a half-destroyed
+        toggle. */
+    ~BitFlagsContainer() override;
 
     /** Any thread: on when the value, rounded half away from zero, has the bit. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
