@@ -191,6 +191,10 @@ void DoubleFilterView::moveHandleLocation (std::size_t slot)
 
 void DoubleFilterView::update()
 {
+    // The buttons apply their parameters' changes on the tick like every on/off cell.
+    for (auto* button : {firstButton.get(), secondButton.get()})
+        if (button != nullptr)
+            button->update();
     for (std::size_t i = 0; i < feedbackValues.size(); ++i)
     {
         if (feedbackValues[i] == nullptr)
