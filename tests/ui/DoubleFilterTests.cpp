@@ -5,7 +5,9 @@
 #include "Common/ProcessBlock/Filters/BiquadCoefficients.h"
 #include "Common/SharedValue.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -404,4 +406,28 @@ TEST_F (DoubleFilterFeedbackTest, TheModulatedResponseAndLabelsFollowTheKernelAn
         for (const auto& point : pathPoints (view.getModulatedResponsePath()))
             ASSERT_TRUE (std::isfinite (point.x) && std::isfinite (point.y)) << bad;
     }
+}
+
+TEST_F (DoubleFilterTest, HostAutomationOnAnotherThreadOnlyRaisesFlagsThatTheTickApplies)
+{
+    std::atomic<bool> done{false};
+    std::thread audio (
+        [&]
+        {
+            for (int i = 0; i < 2000; ++i)
+            {
+                setHost ("LowFreq", 200.0f + static_cast<float> (i));
+                setHost ("HighRes", static_cast<float> (i % 24));
+                setHost ("HighOn", static_cast<float> (i % 2));
+            }
+            done = true;
+        });
+    while (! done)
+        tick();
+    audio.join();
+    tick();
+    EXPECT_TRUE (view().isOn (1)); // 1999 % 2
+    EXPECT_EQ (view().getHandleLocation (0).x,
+               static_cast<int> (view().getWidth() * std::log2 (2199.0f / 12.0f) / 11.0f));
+    EXPECT_EQ (view().getFirstLabel().getText(), "2199 Hz\n6.0 dB");
 }

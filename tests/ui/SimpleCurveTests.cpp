@@ -246,3 +246,24 @@ TEST_F (SimpleCurveFeedbackTest, AnEmptyViewWritesNothingWhenDragged)
     mouse.drag ({2.0f, 2.0f}, {{8.0f, 8.0f}}, juce::ModifierKeys::leftButtonModifier);
     EXPECT_EQ (plain ("Always"), 0.25f);
 }
+
+TEST_F (SimpleCurveTest, AWholeNumberCurveParameterTakesRoundedValuesAndAMissingOneIsLeftAlone)
+{
+    SimpleCurveContainer whole (processor.dsp ("WholeX"), "Whole", nullptr, nullptr);
+    Parameter missing{99, "Elsewhere", -1.0f, 1.0f, 0.0f, ParameterUnit::Plain, {}, 1.0f};
+    SimpleCurveContainer absent (&missing, "Absent", nullptr, &missing);
+    for (auto* cell : {&whole, &absent})
+    {
+        cell->setBounds (0, 0, 200, 200);
+        cell->attach (processor.treeState);
+        cell->update();
+        render (*cell);
+        TestWindow window (*cell);
+        MouseEvents mouse (window);
+        const auto from = cell->getView().getBounds().toFloat().getCentre();
+        mouse.drag (from, {from.translated (60.0f, 60.0f)}, juce::ModifierKeys::leftButtonModifier);
+    }
+    const auto w = static_cast<float> (whole.getView().getWidth());
+    const auto h = static_cast<float> (whole.getView().getHeight());
+    EXPECT_EQ (plain ("WholeX"), std::round (0.7071f * 120.0f / (0.5f * std::sqrt (w * w + h * h))));
+}

@@ -251,3 +251,11 @@ TEST_F (StepSequencerTest, AStepWithoutAHostParameterDrawsEmptyAndIgnoresClicks)
     window.leftClick (partial.getStep (2).getBounds().toFloat().getCentre());
     EXPECT_EQ (plain ("Step1"), 1.0f);
 }
+
+TEST_F (StepSequencerTest, AValueWithoutNumberDrawsAnEmptyBar)
+{
+    host ("Step1").setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    sequencer.update();
+    EXPECT_EQ (sequencer.getStep (0).barHeight(), 0.0f);
+    render (sequencer);
+}
