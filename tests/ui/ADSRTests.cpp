@@ -82,8 +82,8 @@ TEST_F (ADSRTest, DraggingASliderWritesItsParameterAndMovesTheOutline)
 
 TEST_F (ADSRTest, FurtherSlidersAreNarrowerAndNamedVelocityWhenTheirNameSaysSo)
 {
-    ADSRContainer six (processor.dsp ("Attack"),
-                       extras ({"Decay", "Sustain", "Release", "AttackVelocity", "Curve"}), "Envelope");
+    ADSRContainer six (processor.dsp ("Attack"), extras ({"Decay", "Sustain", "Release", "AttackVelocity", "Curve"}),
+                       "Envelope");
     six.setBounds (0, 0, 600, 200);
     const float left = six.getLeftMargin();
     const float column = (600.0f - 2.0f * left) / 6.0f;

@@ -16,7 +16,11 @@ constexpr float highestResponseFrequency = static_cast<float> (44100.0 / 2.01);
 class DoubleFilterTest : public GraphicEditorTest
 {
 protected:
-    DoubleFilterTest() { build ({p ("LowFreq"), p ("LowRes"), p ("LowGain"), p ("LowOn")}, {p ("HighFreq"), p ("HighRes"), nullptr, p ("HighOn")}); }
+    DoubleFilterTest()
+    {
+        build ({p ("LowFreq"), p ("LowRes"), p ("LowGain"), p ("LowOn")},
+               {p ("HighFreq"), p ("HighRes"), nullptr, p ("HighOn")});
+    }
 
     Parameter* p (const char* name) { return processor.dsp (name); }
 

@@ -56,12 +56,12 @@ protected:
                              SharedValue::store (feedback (test_kernel::gainId)[0], 9.0f);
                          }});
 
-        list.push_back ({"adsr",
-                         std::make_unique<ADSRContainer> (
-                             p ("Attack"), std::vector<Parameter*>{p ("Decay"), p ("Sustain"), p ("Release"),
-                                                                   p ("AttackVelocity")},
-                             "Envelope"),
-                         &tree, 220, 170, [this] (UIContainer&) { setGraphic ("Sustain", 0.9f); }});
+        list.push_back (
+            {"adsr",
+             std::make_unique<ADSRContainer> (
+                 p ("Attack"), std::vector<Parameter*>{p ("Decay"), p ("Sustain"), p ("Release"), p ("AttackVelocity")},
+                 "Envelope"),
+             &tree, 220, 170, [this] (UIContainer&) { setGraphic ("Sustain", 0.9f); }});
 
         list.push_back ({"curve", std::make_unique<SimpleCurveContainer> (p ("Curve"), "Curve", nullptr, p ("Bipolar")),
                          &tree, 150, 170,
@@ -82,8 +82,7 @@ protected:
                              SharedValue::store (feedback (test_kernel::meterId)[0], 0.5f);
                          }});
 
-        list.push_back ({"steps",
-                         std::make_unique<StepSequencerContainer> (p ("Step1"), graphic.stepExtras(), "Steps"),
+        list.push_back ({"steps", std::make_unique<StepSequencerContainer> (p ("Step1"), graphic.stepExtras(), "Steps"),
                          &tree, 320, 170,
                          [] (UIContainer& cell)
                          {
@@ -114,8 +113,8 @@ protected:
     GraphicEditorProcessor graphic;
 };
 
-const juce::Colour sectionColours[] = {Torvik::blue, Torvik::orange, Torvik::green, Torvik::mauve, Torvik::red,
-                                       Torvik::yellow};
+const juce::Colour sectionColours[] = {Torvik::blue,  Torvik::orange, Torvik::green,
+                                       Torvik::mauve, Torvik::red,    Torvik::yellow};
 } // namespace
 
 TEST_F (GraphicEditorSheetTest, EveryEditorDrawsNormalGreyAndActiveAtEachWindowScale)

@@ -87,9 +87,8 @@ private:
         int id = 0;
         for (const auto& s : specs())
         {
-            dspParameters[s.name] =
-                std::make_unique<Parameter> (id++, s.name, s.min, s.max, s.defaultValue, s.unit,
-                                             std::vector<ParameterFlags>{}, 1.0f);
+            dspParameters[s.name] = std::make_unique<Parameter> (id++, s.name, s.min, s.max, s.defaultValue, s.unit,
+                                                                 std::vector<ParameterFlags>{}, 1.0f);
             const juce::ParameterID pid (s.name, 1);
             const juce::String hostName (s.name);
             if (s.unit == ParameterUnit::OnOff)

@@ -58,7 +58,7 @@ TEST (SimpleCurveShape, TheCurveRunsFromCornerToCornerAndItsInverseUndoesIt)
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const auto& c : {Case{1.0f, 0.999f}, Case{-1.0f, -0.999f}, Case{5.0f, 0.999f}, Case{nan, 0.0f},
-                           Case{-std::numeric_limits<float>::infinity(), -0.999f}, Case{0.4f, 0.4f}})
+                          Case{-std::numeric_limits<float>::infinity(), -0.999f}, Case{0.4f, 0.4f}})
         EXPECT_EQ (SimpleCurveView::usableTension (c.in), c.out) << c.in;
 }
 

@@ -34,12 +34,9 @@ TEST_F (StepSequencerTest, AClickTogglesBetweenMinimumAndMaximumForEveryKindOfPa
         float before, after;
     };
     const Case cases[] = {
-        {"a float step at its minimum", 0, 0.0f, 1.0f},
-        {"a float step above its minimum", 0, 0.25f, 0.0f},
-        {"a whole-number step at its minimum", 1, 0.0f, 8.0f},
-        {"a whole-number step above it", 1, 3.0f, 0.0f},
-        {"an on/off step that is off", 2, 0.0f, 1.0f},
-        {"an on/off step that is on", 2, 1.0f, 0.0f},
+        {"a float step at its minimum", 0, 0.0f, 1.0f},        {"a float step above its minimum", 0, 0.25f, 0.0f},
+        {"a whole-number step at its minimum", 1, 0.0f, 8.0f}, {"a whole-number step above it", 1, 3.0f, 0.0f},
+        {"an on/off step that is off", 2, 0.0f, 1.0f},         {"an on/off step that is on", 2, 1.0f, 0.0f},
     };
     for (const auto& c : cases)
     {
@@ -120,12 +117,9 @@ TEST_F (StepSequencerTest, ColourGroupsFollowTheResolution)
         const char* pattern; // w: white, m: the main colour; one letter per step
     };
     const Case cases[] = {
-        {1.0f, "wmwmwmwmwmwmwmwm"},
-        {4.0f, "wwwwmmmmwwwwmmmm"},
-        {0.5f, "wwmmwwmmwwmmwwmm"},
-        {0.25f, "wmwmwmwmwmwmwmwm"},
-        {0.0f, "wwwwwwwwwwwwwwww"},
-        {std::numeric_limits<float>::quiet_NaN(), "wwwwwwwwwwwwwwww"},
+        {1.0f, "wmwmwmwmwmwmwmwm"}, {4.0f, "wwwwmmmmwwwwmmmm"},
+        {0.5f, "wwmmwwmmwwmmwwmm"}, {0.25f, "wmwmwmwmwmwmwmwm"},
+        {0.0f, "wwwwwwwwwwwwwwww"}, {std::numeric_limits<float>::quiet_NaN(), "wwwwwwwwwwwwwwww"},
     };
     for (const auto& c : cases)
     {

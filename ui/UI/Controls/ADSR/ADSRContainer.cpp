@@ -88,8 +88,7 @@ void ADSRContainer::mouseDown (const juce::MouseEvent& e)
     const float x = e.getEventRelativeTo (this).position.x;
     const float n = static_cast<float> (sliders.size());
     std::size_t column = 0;
-    while (column + 1 < sliders.size() &&
-           ! (static_cast<float> (column + 1) * static_cast<float> (getWidth()) / n > x))
+    while (column + 1 < sliders.size() && ! (static_cast<float> (column + 1) * static_cast<float> (getWidth()) / n > x))
         ++column;
     if (auto* p = parameters[column])
         delegate->onRightClickOnControl ({ControlParameter (juce::String::fromUTF8 (p->name.c_str()), p)});

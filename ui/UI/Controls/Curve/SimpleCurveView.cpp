@@ -136,8 +136,9 @@ void SimpleCurveView::paint (juce::Graphics& g)
         for (std::size_t i = 0; i < count; ++i)
         {
             const float e = lastDotValues[i];
-            if (! (e >= -1.0f && e <= 1.0f) || std::find (lastDotValues.begin(), lastDotValues.begin() + static_cast<std::ptrdiff_t> (i), e) !=
-                                                    lastDotValues.begin() + static_cast<std::ptrdiff_t> (i))
+            if (! (e >= -1.0f && e <= 1.0f) ||
+                std::find (lastDotValues.begin(), lastDotValues.begin() + static_cast<std::ptrdiff_t> (i), e) !=
+                    lastDotValues.begin() + static_cast<std::ptrdiff_t> (i))
                 continue;
             const float height = bipolar ? e * 0.5f + 0.5f : e;
             const float position = bipolar ? invertSigmoid (e, curve) * 0.5f + 0.5f : invertSigmoid (e, curve);
@@ -178,8 +179,7 @@ void SimpleCurveView::mouseDrag (const juce::MouseEvent& e)
     if (isRightClick (e) || hostParameter == nullptr || ! (halfDiagonal > 0.0f))
         return;
     const auto delta = (e.getPosition() - mouseDownPosition).toFloat();
-    HostParameterAssignment::assign (*hostParameter,
-                                     valueAtMouseDown + 0.7071f * (delta.x + delta.y) / halfDiagonal);
+    HostParameterAssignment::assign (*hostParameter, valueAtMouseDown + 0.7071f * (delta.x + delta.y) / halfDiagonal);
 }
 
 void SimpleCurveView::mouseDoubleClick (const juce::MouseEvent&)

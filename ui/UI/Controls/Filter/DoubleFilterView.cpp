@@ -129,8 +129,7 @@ void DoubleFilterView::setType (int filter, BiquadFilterType type)
 
 bool DoubleFilterView::takesPart (int filter) const
 {
-    return (filter == 0 || filter == 1) && isOn (filter) &&
-           hostParameters[slotOf (filter, frequencySlot)] != nullptr &&
+    return (filter == 0 || filter == 1) && isOn (filter) && hostParameters[slotOf (filter, frequencySlot)] != nullptr &&
            hostParameters[slotOf (filter, resonanceSlot)] != nullptr;
 }
 
@@ -389,13 +388,14 @@ void DoubleFilterView::paintCurve (juce::Graphics& g)
             (filter == 0 ? firstHandlePath : secondHandlePath).addEllipse (x - s / 2.0f, y - s / 2.0f, s, s);
         }
 
-        responsePath = drawFilterPath (current (0, 0.0f), current (1, 0.0f), current (2, 0.0f), current (4, 0.0f),
-                                       current (5, 0.0f), current (6, 0.0f), 1.0 / 22050.0, 22050.0,
-                                       maxResponseFrequency);
+        responsePath =
+            drawFilterPath (current (0, 0.0f), current (1, 0.0f), current (2, 0.0f), current (4, 0.0f),
+                            current (5, 0.0f), current (6, 0.0f), 1.0 / 22050.0, 22050.0, maxResponseFrequency);
 
         if (feedbackValues[0] != nullptr)
         {
-            const auto fed = [this] (std::size_t i) { return feedbackValues[i] != nullptr ? lastFeedbackValues[i] : 0.0f; };
+            const auto fed = [this] (std::size_t i)
+            { return feedbackValues[i] != nullptr ? lastFeedbackValues[i] : 0.0f; };
             modulatedResponsePath = drawFilterPath (frequency (fed (0)), fed (1), fed (2), frequency (fed (3)), fed (4),
                                                     fed (5), 1.0 / 22050.0, 22050.0, maxResponseFrequency);
         }
@@ -409,8 +409,8 @@ void DoubleFilterView::paintCurve (juce::Graphics& g)
     }
     const bool anyOn = takesPart (0) || takesPart (1);
     g.setGradientFill (juce::ColourGradient (anyOn ? mainColour : mainColour.withAlpha (0.4f), 0.0f, h / 2.0f,
-                                             anyOn ? mainColour.withAlpha (0.4f) : mainColour.withAlpha (0.1f), 0.0f,
-                                             h, false));
+                                             anyOn ? mainColour.withAlpha (0.4f) : mainColour.withAlpha (0.1f), 0.0f, h,
+                                             false));
     g.fillPath (responsePath);
     if (feedbackValues[0] != nullptr)
     {
@@ -512,8 +512,8 @@ void DoubleFilterView::processEvent (const juce::MouseEvent& e)
     updateValue (nx, hostParameters[frequencyIndex], settings[frequencyIndex].get());
 
     const auto gainIndex = slotOf (filter, gainSlot);
-    const bool editsGain = hostParameters[gainIndex] != nullptr &&
-                           types[static_cast<std::size_t> (filter)] == BiquadFilterType::Peak;
+    const bool editsGain =
+        hostParameters[gainIndex] != nullptr && types[static_cast<std::size_t> (filter)] == BiquadFilterType::Peak;
     const auto verticalIndex = editsGain ? gainIndex : slotOf (filter, resonanceSlot);
     updateValue (ny, hostParameters[verticalIndex], settings[verticalIndex].get());
 

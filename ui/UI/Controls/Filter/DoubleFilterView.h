@@ -86,8 +86,8 @@ public:
 
     /** The combined response of the two filters at the given values (the filters that are on), closed along the
         bottom edge; also sets the labels. */
-    juce::Path drawFilterPath (float f1, float r1, float g1, float f2, float r2, float g2, double scale,
-                               double nyquist, double maxFrequency);
+    juce::Path drawFilterPath (float f1, float r1, float g1, float f2, float r2, float g2, double scale, double nyquist,
+                               double maxFrequency);
 
     bool isOn (int filter) const { return filterIsOn[static_cast<std::size_t> (filter & 1)].load(); }
     /** Whether the filter is on and has the two parameters it needs. */
@@ -96,7 +96,10 @@ public:
     OnOffContainer* getSecondButton() const noexcept { return secondButton.get(); }
     juce::Label& getFirstLabel() noexcept { return firstLabel; }
     juce::Label& getSecondLabel() noexcept { return secondLabel; }
-    juce::Point<int> getHandleLocation (int filter) const { return filter == 0 ? firstHandleLocation : secondHandleLocation; }
+    juce::Point<int> getHandleLocation (int filter) const
+    {
+        return filter == 0 ? firstHandleLocation : secondHandleLocation;
+    }
     const juce::Path& getResponsePath() const noexcept { return responsePath; }
     const juce::Path& getModulatedResponsePath() const noexcept { return modulatedResponsePath; }
     const juce::Path& getHandlePath (int filter) const { return filter == 0 ? firstHandlePath : secondHandlePath; }

@@ -13,8 +13,8 @@ StepSequencerContainer::StepSequencerContainer (Parameter* p, std::vector<Parame
     extraParameters.insert (extraParameters.begin(), p);
     for (auto* stepParameter : extraParameters)
     {
-        auto step = std::make_unique<StepSequencerStep> (stepParameter,
-                                                         stepParameter != nullptr ? stepParameter->name : "");
+        auto step =
+            std::make_unique<StepSequencerStep> (stepParameter, stepParameter != nullptr ? stepParameter->name : "");
         step->setDisplayTitle (false);
         addAndMakeVisible (*step);
         steps.push_back (std::move (step));
@@ -104,9 +104,10 @@ void StepSequencerContainer::resized()
     const auto shown = std::min (steps.size(), static_cast<std::size_t> (sequencerLength));
     for (std::size_t i = 0; i < shown; ++i)
     {
-        steps[i]->setBounds (static_cast<int> (left + static_cast<float> (i) * c), static_cast<int> (titleHeight + top),
-                             static_cast<int> (c),
-                             static_cast<int> (static_cast<float> (getHeight()) - titleHeight - top - getBottomMargin()));
+        steps[i]->setBounds (
+            static_cast<int> (left + static_cast<float> (i) * c), static_cast<int> (titleHeight + top),
+            static_cast<int> (c),
+            static_cast<int> (static_cast<float> (getHeight()) - titleHeight - top - getBottomMargin()));
         steps[i]->setVisible (true);
     }
 }
