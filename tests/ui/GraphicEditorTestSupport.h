@@ -22,7 +22,11 @@ public:
         ParameterUnit unit;
     };
 
-    GraphicEditorProcessor() : treeState (*this, &undoManager, "Parameters", layout()) {}
+    GraphicEditorProcessor() : treeState (*this, &undoManager, "Parameters", layout())
+    {
+        // The curve editor's switch names its two buttons.
+        dsp ("Bipolar")->textFunction = [] (int index) { return std::string (index == 0 ? "UNI" : "BIPOLAR"); };
+    }
 
     const juce::String getName() const override { return "GraphicEditors"; }
 

@@ -75,7 +75,7 @@ TEST_F (SimpleCurveTest, ADiagonalDragChangesTheTensionByOneForHalfTheDiagonal)
     };
     const Case cases[] = {
         {"corner to corner, limited to the range", {0.0f, 0.0f}, {w - 1.0f, h - 1.0f}, 0.0f, 1.0f},
-        {"bottom-right to top-left", {w - 1.0f, h - 1.0f}, {0.0f, 0.0f}, 0.5f, -1.0f},
+        {"far up and left, limited to the range", {0.7f * w, 0.4f * h}, {-150.0f, -150.0f}, 0.5f, -1.0f},
         {"40 pixels down", {50.0f, 50.0f}, {50.0f, 90.0f}, 0.0f, 0.7071f * 40.0f / halfDiagonal},
         {"30 pixels left", {100.0f, 50.0f}, {70.0f, 50.0f}, 0.2f, 0.2f - 0.7071f * 30.0f / halfDiagonal},
         {"along the other diagonal nothing changes", {100.0f, 50.0f}, {130.0f, 20.0f}, 0.3f, 0.3f},
@@ -145,11 +145,21 @@ TEST_F (SimpleCurveTest, TheSwitchSetsTheModeUntilAProductSetsIt)
     setHost ("Bipolar", 0.0f);
     EXPECT_FALSE (view().getUseNegativeCurve());
 
+    ASSERT_EQ (curve.getSwitch()->buttonsCount(), 2);
+    EXPECT_EQ (curve.getSwitch()->getButton (1).getButtonText(), "BIPOLAR");
+    TestWindow window (curve);
+    window.leftClick (curve.getSwitch()->getBounds().toFloat().getCentre().translated (0.0f, 10.0f));
+    curve.update();
+    EXPECT_EQ (plain ("Bipolar"), 1.0f);
+    EXPECT_TRUE (view().getUseNegativeCurve());
+    setHost ("Bipolar", 0.0f);
+
     const auto switchBounds = curve.getSwitch()->getBounds();
     const auto viewBounds = view().getBounds();
     EXPECT_EQ (switchBounds.getRight(), viewBounds.getRight());
     EXPECT_EQ (switchBounds.getBottom(), viewBounds.getBottom());
     EXPECT_EQ (switchBounds.getWidth(), static_cast<int> (0.2f * static_cast<float> (viewBounds.getWidth())));
+    EXPECT_EQ (switchBounds.getHeight(), static_cast<int> (0.5f * static_cast<float> (viewBounds.getHeight())));
 
     curve.setUseNegativeCurve (true);
     setHost ("Bipolar", 0.0f);
