@@ -435,3 +435,30 @@ TEST_F (DoubleFilterTest, HostAutomationOnAnotherThreadOnlyRaisesFlagsThatTheTic
                static_cast<int> (view().getWidth() * std::log2 (2199.0f / 12.0f) / 11.0f));
     EXPECT_EQ (view().getFirstLabel().getText(), "2199 Hz\n6.0 dB");
 }
+
+TEST_F (DoubleFilterTest, ButtonsAndLabelsSitInTheTopCornersOfTheGraph)
+{
+    const float fh = CommonLookAndFeel::getValueFont().getHeight();
+    const float bw = 2.5f * fh;
+    const float mx = 2.0f * CommonLookAndFeel::getHorizontalMargin();
+    const float my = CommonLookAndFeel::getVerticalMargin();
+    const auto w = static_cast<float> (view().getWidth());
+    const auto box = [] (float x, float y, float width, float height)
+    {
+        return juce::Rectangle<int> (static_cast<int> (x), static_cast<int> (y), static_cast<int> (width),
+                                     static_cast<int> (height));
+    };
+    EXPECT_EQ (view().getBounds(),
+               box (filter->getLeftMargin(), filter->getTopMargin() + filter->titleHeight,
+                    440.0f - filter->getLeftMargin() - filter->getRightMargin(),
+                    220.0f - filter->getTopMargin() - filter->getBottomMargin() - filter->titleHeight));
+    EXPECT_EQ (view().getSecondButton()->getBounds(), box (mx, my, bw, fh));
+    EXPECT_EQ (view().getSecondLabel().getBounds(), box (mx, my + fh, 2.0f * bw, 2.0f * fh));
+    EXPECT_EQ (view().getFirstButton()->getBounds(), box (w - bw - mx, my, bw, fh));
+    EXPECT_EQ (view().getFirstLabel().getBounds(), box (w - 2.0f * bw - mx, my + fh, 2.0f * bw, 2.0f * fh));
+
+    build ({p ("LowFreq"), p ("LowRes"), nullptr, nullptr}, {p ("HighFreq"), p ("HighRes"), nullptr, nullptr});
+    EXPECT_EQ (view().getFirstButton(), nullptr);
+    EXPECT_EQ (view().getSecondLabel().getBounds(), box (mx, my, bw, fh));
+    EXPECT_EQ (view().getFirstLabel().getBounds(), box (w - bw - mx, my, bw, fh));
+}
