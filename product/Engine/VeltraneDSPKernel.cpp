@@ -60,8 +60,9 @@ GainParameters gainInput (float* decibels, unsigned long frames)
     return GainParameters{0.0f, decibels, true};
 }
 
-/** An envelope follower's inputs, every one a block. */
-EnvelopeFollowerParameters followerInputs (float* attack, float* release, float* level, float* gain)
+/** An envelope follower's inputs: the times and the level as blocks, and an input gain of 0 dB (one factor for the
+    block rather than an exponential per sample). */
+EnvelopeFollowerParameters followerInputs (float* attack, float* release, float* level)
 {
     EnvelopeFollowerParameters p;
     p.attackBuffer = attack;
@@ -70,8 +71,8 @@ EnvelopeFollowerParameters followerInputs (float* attack, float* release, float*
     p.releaseIsBuffer = true;
     p.levelBuffer = level;
     p.levelIsBuffer = true;
-    p.gainBuffer = gain;
-    p.gainIsBuffer = true;
+    p.gain = 0.0f;
+    p.gainIsBuffer = false;
     return p;
 }
 
@@ -119,7 +120,7 @@ VeltraneDSPKernel::VeltraneDSPKernel()
       pitchSmoother (std::make_unique<ParameterRamper> (0.0f)), pitchBuffer (workBuffer()),
       delayTimeBuffer (workBuffer()), ratioBuffer (workBuffer()), ratioDivisorBuffer (workBuffer()),
       effectEnvelope (std::make_unique<EnvelopeFollower>()), effectEnvelopeBuffer (workBuffer()),
-      levelBuffer (workBuffer (0.9f)), zeroBuffer (workBuffer()),
+      levelBuffer (workBuffer (0.9f)),
       oscillator (std::make_unique<TorvikDSP::MultitimbralOscillator> (oscillatorTimbres())),
       modulatorFilter (std::make_unique<BiquadFilter>()), modulatorBuffer (workBuffer()),
       readIndexBuffer (workBuffer()), delayLine (std::make_unique<DelayLine>()),
@@ -478,7 +479,7 @@ void VeltraneDSPKernel::runEnvelope (unsigned long frames)
 
     envelopeFollower->process (
         envelopeBuffer.data(), envelopeBuffer.data(), frames, 0,
-        followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer.data(), zeroBuffer.data()));
+        followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer.data()));
 
     routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
                     envelopeBuffer.data(), frames);
@@ -572,7 +573,7 @@ void VeltraneDSPKernel::prepareStereoDelays (unsigned long frames)
 void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
 {
     effectEnvelope->process (sourceBuffer.data(), effectEnvelopeBuffer.data(), frames, 0,
-                             followerInputs (P (id::Attack), P (id::Release), levelBuffer.data(), zeroBuffer.data()));
+                             followerInputs (P (id::Attack), P (id::Release), levelBuffer.data()));
 
     // Index 0 is 1:8, 7 is 1:1, 14 is 8:1.
     const float* ratioIndex = P (id::Ratio);

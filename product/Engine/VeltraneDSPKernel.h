@@ -155,7 +155,6 @@ private:
     std::unique_ptr<EnvelopeFollower> effectEnvelope;
     std::vector<float> effectEnvelopeBuffer;
     std::vector<float> levelBuffer;
-    std::vector<float> zeroBuffer;
     std::unique_ptr<TorvikDSP::MultitimbralOscillator> oscillator;
     std::unique_ptr<BiquadFilter> modulatorFilter;
     std::vector<float> modulatorBuffer;
