@@ -76,6 +76,21 @@ EnvelopeFollowerParameters followerInputs (float* attack, float* release, float*
     return p;
 }
 
+/** Whether every sample of the block has the bits of the first: an element-wise chain over such blocks may run on
+    one sample and fill the rest. */
+bool holdsOneValue (const float* x, unsigned long frames) noexcept
+{
+    std::uint32_t first = 0, differences = 0;
+    std::memcpy (&first, x, sizeof first);
+    for (unsigned long i = 1; i < frames; ++i)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, x + i, sizeof bits);
+        differences |= bits ^ first;
+    }
+    return differences == 0;
+}
+
 std::vector<float> workBuffer (float value = 0.0f)
 {
     return std::vector<float> (VeltraneDSPKernel::workBufferSize, value);
@@ -514,8 +529,11 @@ void VeltraneDSPKernel::limitCutoff (unsigned long frames)
     const auto highest = static_cast<float> (0.97 * sampleRate * 0.5);
     const float highestNote = NoteConversion::note (highest);
     float* cutoff = P (id::Cutoff);
-    SignalProcessing::clip (cutoff, 22.0f, highestNote, cutoff, frames);
-    NoteConversion::notesToHertz (cutoff, frames);
+    const unsigned long n = holdsOneValue (cutoff, frames) ? 1 : frames;
+    SignalProcessing::clip (cutoff, 22.0f, highestNote, cutoff, n);
+    NoteConversion::notesToHertz (cutoff, n);
+    if (n < frames)
+        SignalProcessing::fill (cutoff, cutoff[0], frames);
 }
 
 void VeltraneDSPKernel::collectPitchFrames (unsigned long frames)
@@ -575,25 +593,33 @@ void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
     effectEnvelope->process (sourceBuffer.data(), effectEnvelopeBuffer.data(), frames, 0,
                              followerInputs (P (id::Attack), P (id::Release), levelBuffer.data()));
 
-    // Index 0 is 1:8, 7 is 1:1, 14 is 8:1.
+    // A settled pitch with a constant Ratio and Fine gives one frequency for the block.
     const float* ratioIndex = P (id::Ratio);
+    const unsigned long n = holdsOneValue (pitchBuffer.data(), frames) && holdsOneValue (ratioIndex, frames) &&
+                                    holdsOneValue (P (id::Fine), frames)
+                                ? 1
+                                : frames;
+
+    // Index 0 is 1:8, 7 is 1:1, 14 is 8:1.
     float* multiplier = ratioBuffer.data();
     float* divisor = ratioDivisorBuffer.data();
-    SignalProcessing::add_s (ratioIndex, -7.0f, multiplier, frames);
-    SignalProcessing::clip (multiplier, 0.0f, 7.0f, multiplier, frames);
-    SignalProcessing::add_s (multiplier, 1.0f, multiplier, frames);
-    SignalProcessing::mul_s_add_s (ratioIndex, -1.0f, 7.0f, divisor, frames);
-    SignalProcessing::clip (divisor, 0.0f, 7.0f, divisor, frames);
-    SignalProcessing::add_s (divisor, 1.0f, divisor, frames);
-    SignalProcessing::div (multiplier, divisor, multiplier, frames);
+    SignalProcessing::add_s (ratioIndex, -7.0f, multiplier, n);
+    SignalProcessing::clip (multiplier, 0.0f, 7.0f, multiplier, n);
+    SignalProcessing::add_s (multiplier, 1.0f, multiplier, n);
+    SignalProcessing::mul_s_add_s (ratioIndex, -1.0f, 7.0f, divisor, n);
+    SignalProcessing::clip (divisor, 0.0f, 7.0f, divisor, n);
+    SignalProcessing::add_s (divisor, 1.0f, divisor, n);
+    SignalProcessing::div (multiplier, divisor, multiplier, n);
 
     // Fine moves ±12 semitones.
     float* frequency = pitchBuffer.data();
-    SignalProcessing::mul (frequency, multiplier, frequency, frames);
-    SignalProcessing::clip (frequency, 1e-10f, 3.4028235e38f, frequency, frames);
-    NoteConversion::hertzToNotes (frequency, frames);
-    SignalProcessing::mul_s_add (P (id::Fine), 24.0f, frequency, frequency, frames);
-    NoteConversion::notesToHertz (frequency, frames);
+    SignalProcessing::mul (frequency, multiplier, frequency, n);
+    SignalProcessing::clip (frequency, 1e-10f, 3.4028235e38f, frequency, n);
+    NoteConversion::hertzToNotes (frequency, n);
+    SignalProcessing::mul_s_add (P (id::Fine), 24.0f, frequency, frequency, n);
+    NoteConversion::notesToHertz (frequency, n);
+    if (n < frames)
+        SignalProcessing::fill (frequency, frequency[0], frames);
 }
 
 void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsigned long frames, int algorithmValue,
