@@ -138,7 +138,7 @@ VeltraneDSPKernel::VeltraneDSPKernel()
       levelBuffer (workBuffer (0.9f)),
       oscillator (std::make_unique<TorvikDSP::MultitimbralOscillator> (oscillatorTimbres())),
       modulatorFilter (std::make_unique<BiquadFilter>()), modulatorBuffer (workBuffer()),
-      readIndexBuffer (workBuffer()), delayLine (std::make_unique<DelayLine>()),
+      readIndexBuffer (workBuffer()), readRampBuffer (workBuffer()), delayLine (std::make_unique<DelayLine>()),
       cutoffFilter (std::make_unique<BiquadFilter>()), outputGain (std::make_unique<Gain>()),
       dryWet (std::make_unique<TorvikDSP::DryWet>()),
       mixBuffer (workBuffer()), lfos{std::make_unique<Lfo>(), std::make_unique<Lfo>()}, lfoBuffers{workBuffer(),
@@ -432,6 +432,7 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
         // The wet fraction; the mixer clips it to 0..1.
         SignalProcessing::mul_s (P (id::EffectDryWet), 0.01f, mixBuffer.data(), frames);
         blockOutputGain = gainInput (P (id::OutputGain), frames);
+        modulatorShared = algorithm == ModulateInputByOscillator && channels >= 2 && modulatorChannelsAlike (frames);
         for (int c = 0; c < std::min (channels, 2); ++c)
         {
             const float* in = inputs->channels[c];
@@ -442,6 +443,20 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
     }
 
     fillModulationFeedbacks (parameterBuffers.get(), modulatedElements);
+}
+
+bool VeltraneDSPKernel::modulatorChannelsAlike (unsigned long frames) const
+{
+    // At Stereo 0 (+0 everywhere) the second channel's oscillator adds nothing to its phase; from the same phase and
+    // filter history it then makes the first channel's modulator bit for bit.
+    const float* stereo = (*parameterBuffers)[id::Stereo];
+    std::uint32_t stereoBits = 0;
+    std::memcpy (&stereoBits, stereo, sizeof stereoBits);
+    if (stereoBits != 0 || ! holdsOneValue (stereo, frames))
+        return false;
+    const auto& phases = oscillator->groupPhasor.phases;
+    return phases.size() >= 2 && std::memcmp (&phases[0], &phases[1], sizeof (float)) == 0 &&
+           modulatorFilter->historiesMatch (0, 1);
 }
 
 void VeltraneDSPKernel::selectSource (unsigned long frames, unsigned long offset)
@@ -651,7 +666,14 @@ void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsi
         SignalProcessing::mul_s (data.input.data(), depth, data.input.data(), frames);
     }
 
-    if (algorithmValue != ModulateInputByInput)
+    if (algorithmValue != ModulateInputByInput && c == 1 && modulatorShared)
+    {
+        // The first channel's modulator, still in its buffer, is this one's too; so is the state it ends in.
+        auto& phases = oscillator->groupPhasor.phases;
+        phases[1] = phases[0];
+        modulatorFilter->copyHistory (0, 1);
+    }
+    else if (algorithmValue != ModulateInputByInput)
     {
         float* phaseModulation[2] = {nullptr, nullptr};
         if (algorithmValue == ModulateInputByOscillator)
@@ -682,21 +704,23 @@ void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsi
     }
     else
     {
-        // The modulator (or the input) swings the read position around L / 2 samples behind the block.
+        // The modulator (or the input) swings the read position around L / 2 samples behind the block; the
+        // modulator's own buffer is left as it is, for a second channel that shares it.
         const float* swing = algorithmValue == ModulateInputByOscillator ? modulatorBuffer.data() : data.input.data();
         const float u = static_cast<float> (L) * 0.5f / static_cast<float> (frames);
-        SignalProcessing::mul_s_add_s (swing, u, u, modulatorBuffer.data(), frames);
+        float* positions = readIndexBuffer.data();
+        SignalProcessing::mul_s_add_s (swing, u, u, positions, frames);
 
         std::memmove (history, history + data.previousFrames, L * sizeof (float));
         std::memcpy (history + L, in, frames * sizeof (float));
         data.previousFrames = frames;
 
         // Position i + Amount × (L / 2) × (m + 1): exactly i, the input delayed by L, at Amount 0.
-        float* positions = readIndexBuffer.data();
-        SignalProcessing::mul (modulatorBuffer.data(), P (id::Amount), modulatorBuffer.data(), frames);
-        SignalProcessing::mul_s (modulatorBuffer.data(), static_cast<float> (frames), modulatorBuffer.data(), frames);
-        SignalProcessing::ramp (0.0f, 1.0f, positions, frames);
-        SignalProcessing::add (positions, modulatorBuffer.data(), positions, frames);
+        float* ramp = readRampBuffer.data();
+        SignalProcessing::mul (positions, P (id::Amount), positions, frames);
+        SignalProcessing::mul_s (positions, static_cast<float> (frames), positions, frames);
+        SignalProcessing::ramp (0.0f, 1.0f, ramp, frames);
+        SignalProcessing::add (ramp, positions, positions, frames);
         SignalProcessing::tableRead (positions, history, L + frames, out, frames);
     }
 
