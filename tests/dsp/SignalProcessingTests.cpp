@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 TEST (SignalProcessing, SubtractionAndDivisionTakeTheFirstOperandFirst)
@@ -71,6 +73,31 @@ TEST (SignalProcessing, RoundingAndTruncationCoverNegativeAndHugeValues)
     std::vector<float> f{1.25f, -1.25f, 3.0f};
     SignalProcessing::frac (f.data(), 3);
     EXPECT_EQ (f, (std::vector<float>{0.25f, -0.25f, 0.0f}));
+}
+
+TEST (SignalProcessing, MinMaxFindsTheExtremesWhereverTheyLieAndPassesOverNotANumber)
+{
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> values (-1.0f, 1.0f);
+    for (const unsigned long n : {1ul, 7ul, 8ul, 9ul, 63ul, 4096ul})
+        for (const unsigned long at : {0ul, n / 2, n - 1})
+            for (const bool withNaN : {false, true})
+            {
+                std::vector<float> a (n);
+                for (auto& v : a)
+                    v = values (random);
+                a[at] = 5.0f;
+                const unsigned long lowAt = (at + n / 2 + 1) % n;
+                a[lowAt] = -5.0f;
+                const unsigned long gap = (at + 1) % n;
+                if (withNaN && gap != at && gap != lowAt)
+                    a[gap] = std::numeric_limits<float>::quiet_NaN();
+                float lo = 0.0f, hi = 0.0f;
+                SignalProcessing::minMax (a.data(), &lo, &hi, n);
+                const std::string name = std::to_string (n) + " values, extreme at " + std::to_string (at);
+                EXPECT_EQ (lo, -5.0f) << name;
+                EXPECT_EQ (hi, n == 1 ? -5.0f : 5.0f) << name;
+            }
 }
 
 TEST (SignalProcessing, ReductionsFindExtremesAndTheirIndex)

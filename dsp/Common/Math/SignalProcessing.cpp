@@ -197,6 +197,36 @@ VECTOR_CLONES void fracBlock (float* a, unsigned long n)
         a[i] = a[i] - truncOne (a[i]);
 }
 
+/** Both extremes in one pass over eight lanes each, which stay in vector registers. Not-a-number values are passed
+    over as by a plain loop; only which of two zeros of opposite sign is reported may differ from one. */
+VECTOR_CLONES void minMaxBlock (const float* a, float* lowest, float* highest, unsigned long n)
+{
+    constexpr unsigned long lanes = 8;
+    float low[lanes], high[lanes];
+    for (unsigned long k = 0; k < lanes; ++k)
+        low[k] = HUGE_VALF, high[k] = -HUGE_VALF;
+    unsigned long i = 0;
+    for (; i + lanes <= n; i += lanes)
+        for (unsigned long k = 0; k < lanes; ++k)
+        {
+            const float x = a[i + k];
+            low[k] = x < low[k] ? x : low[k];
+            high[k] = x > high[k] ? x : high[k];
+        }
+    for (; i < n; ++i)
+    {
+        low[0] = a[i] < low[0] ? a[i] : low[0];
+        high[0] = a[i] > high[0] ? a[i] : high[0];
+    }
+    for (unsigned long k = 1; k < lanes; ++k)
+    {
+        low[0] = low[k] < low[0] ? low[k] : low[0];
+        high[0] = high[k] > high[0] ? high[k] : high[0];
+    }
+    *lowest = low[0];
+    *highest = high[0];
+}
+
 VECTOR_CLONES void roundBlock (const float* a, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
@@ -480,8 +510,7 @@ void SignalProcessing::peak (const float* a, float* out, unsigned long n)
 
 void SignalProcessing::minMax (const float* a, float* min, float* max, unsigned long n)
 {
-    SignalProcessing::min (a, min, n);
-    SignalProcessing::max (a, max, n);
+    minMaxBlock (a, min, max, n);
 }
 
 void SignalProcessing::max (const float* a, float* out, unsigned long n)
