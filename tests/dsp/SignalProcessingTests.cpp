@@ -43,6 +43,41 @@ TEST (SignalProcessing, TableReadInterpolatesAndClampsToTheTable)
     EXPECT_EQ (out, (std::vector<float>{0.0f, 5.0f, 12.5f, 20.0f, 20.0f, 0.0f}));
 }
 
+TEST (SignalProcessing, TableReadOfALongBlockMatchesTheInterpolationSampleBySample)
+{
+    // Long enough for the vector path, with positions at and around both ends and values that are not numbers.
+    std::mt19937 random (11);
+    for (const unsigned long size : {1ul, 2ul, 5ul, 2449ul})
+    {
+        std::vector<float> table (size);
+        for (auto& v : table)
+            v = std::uniform_real_distribution<float> (-1.0f, 1.0f) (random);
+        const float last = static_cast<float> (size - 1);
+        std::vector<float> positions{-0.0f, 0.0f, -1e-7f, last, std::nextafter (last, 0.0f), last + 0.5f,
+                                     std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::quiet_NaN()};
+        std::uniform_real_distribution<float> inside (-2.0f, last + 2.0f);
+        while (positions.size() < 1000)
+            positions.push_back (inside (random));
+        std::vector<float> out (positions.size());
+        SignalProcessing::tableRead (positions.data(), table.data(), size, out.data(), out.size());
+        for (std::size_t i = 0; i < positions.size(); ++i)
+        {
+            const float p = positions[i];
+            float expected = table[0];
+            if (p >= last)
+                expected = table[size - 1];
+            else if (p >= 0.0f)
+            {
+                const auto k = static_cast<std::size_t> (p);
+                const float f = p - static_cast<float> (k);
+                expected = table[k] + f * (table[k + 1] - table[k]);
+            }
+            ASSERT_EQ (out[i], expected) << "table of " << size << ", position " << p;
+        }
+    }
+}
+
 TEST (SignalProcessing, InterleaveStereoAlternatesLeftAndRight)
 {
     const float l[]{1.0f, 2.0f}, r[]{3.0f, 4.0f};

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 // Results stay the same on every processor: no multiply-add contraction in the wider clones below.
 #pragma GCC optimize("fp-contract=off")
@@ -227,6 +228,24 @@ VECTOR_CLONES void minMaxBlock (const float* a, float* lowest, float* highest, u
     *highest = high[0];
 }
 
+/** tableRead for a table of 2 to 2^31 - 1 values, written without branches so that it vectorises (with gathers on
+    AVX2); the same values as the plain loop. */
+VECTOR_CLONES void tableReadBlock (const float* a, const float* table, int tableSize, float* out, unsigned long n)
+{
+    const float last = static_cast<float> (tableSize - 1);
+    const float first = table[0], final = table[tableSize - 1];
+    for (unsigned long i = 0; i < n; ++i)
+    {
+        const float p = a[i];
+        const bool inside = p >= 0.0f && p < last;
+        const float q = inside ? p : 0.0f;
+        const int k = static_cast<int> (q);
+        const float f = q - static_cast<float> (k);
+        const float v = table[k] + f * (table[k + 1] - table[k]);
+        out[i] = inside ? v : (p >= last ? final : first);
+    }
+}
+
 VECTOR_CLONES void roundBlock (const float* a, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
@@ -431,6 +450,9 @@ void SignalProcessing::tableRead (const float* a, const float* table, unsigned l
 {
     if (tableSize == 0)
         return clear (out, n);
+
+    if (tableSize >= 2 && tableSize <= static_cast<unsigned long> (std::numeric_limits<int>::max()))
+        return tableReadBlock (a, table, static_cast<int> (tableSize), out, n);
 
     const float last = static_cast<float> (tableSize - 1);
     for (unsigned long i = 0; i < n; ++i)
