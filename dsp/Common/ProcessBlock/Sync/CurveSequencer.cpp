@@ -225,7 +225,10 @@ void CurveSequencer::process (float* trigger, float* depth, float* randomnessBuf
                 applyPulse();
         }
 
-        updateStepPhase (beatsPerSample);
+        if (synced)
+            stepPhase = std::clamp (beatPosition * beatDivision - static_cast<double> (stepIndex), 0.0, 1.0);
+        else
+            updateStepPhase (beatsPerSample);
 
         std::uint32_t randomBits = 0, depthBits = 0;
         std::memcpy (&randomBits, randomnessBuffer + i, sizeof randomBits);
