@@ -507,9 +507,8 @@ void VeltraneDSPKernel::runEnvelope (unsigned long frames)
     std::memcpy (envelopeBuffer.data(), sourceBuffer.data(), frames * sizeof (float));
     envelopeGain->process (envelopeBuffer.data(), frames, gainInput (P (id::EnvelopeGain), frames));
 
-    envelopeFollower->process (
-        envelopeBuffer.data(), envelopeBuffer.data(), frames, 0,
-        followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer.data()));
+    envelopeFollower->process (envelopeBuffer.data(), envelopeBuffer.data(), frames, 0,
+                               followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer.data()));
 
     routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
                     envelopeBuffer.data(), frames);

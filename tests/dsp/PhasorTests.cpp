@@ -375,7 +375,8 @@ TEST (Phasor, AConstantFrequencyKeepsItsStepAndPhaseOverAnHour)
         const double step = buffered ? hertz / rate : static_cast<float> (hertz / rate);
         const double start = wrapped (static_cast<double> (blocks - 1) * static_cast<double> (block) * step);
         for (unsigned long i = 0; i + 1 < block; ++i)
-            ASSERT_NEAR (wrapped (out[i + 1] - out[i]), step, 1e-5) << (buffered ? "buffer" : "constant") << " at " << i;
+            ASSERT_NEAR (wrapped (out[i + 1] - out[i]), step, 1e-5)
+                << (buffered ? "buffer" : "constant") << " at " << i;
         // Rounding the phase once per block may drift it a little, but only a little.
         EXPECT_LT (cycleDistance (out[0], start), 0.02) << (buffered ? "buffer" : "constant");
     }

@@ -53,8 +53,14 @@ TEST (SignalProcessing, TableReadOfALongBlockMatchesTheInterpolationSampleBySamp
         for (auto& v : table)
             v = std::uniform_real_distribution<float> (-1.0f, 1.0f) (random);
         const float last = static_cast<float> (size - 1);
-        std::vector<float> positions{-0.0f, 0.0f, -1e-7f, last, std::nextafter (last, 0.0f), last + 0.5f,
-                                     std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        std::vector<float> positions{-0.0f,
+                                     0.0f,
+                                     -1e-7f,
+                                     last,
+                                     std::nextafter (last, 0.0f),
+                                     last + 0.5f,
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
                                      std::numeric_limits<float>::quiet_NaN()};
         std::uniform_real_distribution<float> inside (-2.0f, last + 2.0f);
         while (positions.size() < 1000)

@@ -374,7 +374,6 @@ TEST (VeltraneWetPath, TheOscillatorGlidesToANewTrackedPitchOverTheEffectSmoothT
         ASSERT_NEAR (before, 220.0, 3.0);
         ASSERT_NEAR (after, 330.0, 3.0);
 
-
         double inside = 0.0;
         for (std::size_t k = 1; k < hertz.size(); ++k)
             if (hertz[k] > before + 0.2 * (after - before) && hertz[k] < before + 0.8 * (after - before))

@@ -125,8 +125,10 @@ bool BiquadFilter::historiesMatch (unsigned long a, unsigned long b) const
         return false;
     for (int s = 0; s < sectionsMade(); ++s)
     {
-        const auto* x = static_cast<const AccelerateBiquadState*> (states[a + static_cast<size_t> (s * channels)].get());
-        const auto* y = static_cast<const AccelerateBiquadState*> (states[b + static_cast<size_t> (s * channels)].get());
+        const auto* x =
+            static_cast<const AccelerateBiquadState*> (states[a + static_cast<size_t> (s * channels)].get());
+        const auto* y =
+            static_cast<const AccelerateBiquadState*> (states[b + static_cast<size_t> (s * channels)].get());
         if (std::memcmp (x->inputs, y->inputs, 2 * sizeof (float)) != 0 ||
             std::memcmp (x->outputs, y->outputs, 2 * sizeof (float)) != 0)
             return false;
@@ -141,7 +143,8 @@ void BiquadFilter::copyHistory (unsigned long from, unsigned long to)
         return;
     for (int s = 0; s < sectionsMade(); ++s)
     {
-        const auto* x = static_cast<const AccelerateBiquadState*> (states[from + static_cast<size_t> (s * channels)].get());
+        const auto* x =
+            static_cast<const AccelerateBiquadState*> (states[from + static_cast<size_t> (s * channels)].get());
         auto* y = static_cast<AccelerateBiquadState*> (states[to + static_cast<size_t> (s * channels)].get());
         std::memcpy (y->inputs, x->inputs, 2 * sizeof (float));
         std::memcpy (y->outputs, x->outputs, 2 * sizeof (float));
