@@ -60,8 +60,9 @@ GainParameters gainInput (float* decibels, unsigned long frames)
     return GainParameters{0.0f, decibels, true};
 }
 
-/** An envelope follower's inputs, every one a block. */
-EnvelopeFollowerParameters followerInputs (float* attack, float* release, float* level, float* gain)
+/** An envelope follower's inputs: the times and the level as blocks, and an input gain of 0 dB (one factor for the
+    block rather than an exponential per sample). */
+EnvelopeFollowerParameters followerInputs (float* attack, float* release, float* level)
 {
     EnvelopeFollowerParameters p;
     p.attackBuffer = attack;
@@ -70,9 +71,24 @@ EnvelopeFollowerParameters followerInputs (float* attack, float* release, float*
     p.releaseIsBuffer = true;
     p.levelBuffer = level;
     p.levelIsBuffer = true;
-    p.gainBuffer = gain;
-    p.gainIsBuffer = true;
+    p.gain = 0.0f;
+    p.gainIsBuffer = false;
     return p;
+}
+
+/** Whether every sample of the block has the bits of the first: an element-wise chain over such blocks may run on
+    one sample and fill the rest. */
+bool holdsOneValue (const float* x, unsigned long frames) noexcept
+{
+    std::uint32_t first = 0, differences = 0;
+    std::memcpy (&first, x, sizeof first);
+    for (unsigned long i = 1; i < frames; ++i)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, x + i, sizeof bits);
+        differences |= bits ^ first;
+    }
+    return differences == 0;
 }
 
 std::vector<float> workBuffer (float value = 0.0f)
@@ -119,10 +135,10 @@ VeltraneDSPKernel::VeltraneDSPKernel()
       pitchSmoother (std::make_unique<ParameterRamper> (0.0f)), pitchBuffer (workBuffer()),
       delayTimeBuffer (workBuffer()), ratioBuffer (workBuffer()), ratioDivisorBuffer (workBuffer()),
       effectEnvelope (std::make_unique<EnvelopeFollower>()), effectEnvelopeBuffer (workBuffer()),
-      levelBuffer (workBuffer (0.9f)), zeroBuffer (workBuffer()),
+      levelBuffer (workBuffer (0.9f)),
       oscillator (std::make_unique<TorvikDSP::MultitimbralOscillator> (oscillatorTimbres())),
       modulatorFilter (std::make_unique<BiquadFilter>()), modulatorBuffer (workBuffer()),
-      readIndexBuffer (workBuffer()), delayLine (std::make_unique<DelayLine>()),
+      readIndexBuffer (workBuffer()), readRampBuffer (workBuffer()), delayLine (std::make_unique<DelayLine>()),
       cutoffFilter (std::make_unique<BiquadFilter>()), outputGain (std::make_unique<Gain>()),
       dryWet (std::make_unique<TorvikDSP::DryWet>()),
       mixBuffer (workBuffer()), lfos{std::make_unique<Lfo>(), std::make_unique<Lfo>()}, lfoBuffers{workBuffer(),
@@ -416,6 +432,7 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
         // The wet fraction; the mixer clips it to 0..1.
         SignalProcessing::mul_s (P (id::EffectDryWet), 0.01f, mixBuffer.data(), frames);
         blockOutputGain = gainInput (P (id::OutputGain), frames);
+        modulatorShared = algorithm == ModulateInputByOscillator && channels >= 2 && modulatorChannelsAlike (frames);
         for (int c = 0; c < std::min (channels, 2); ++c)
         {
             const float* in = inputs->channels[c];
@@ -426,6 +443,20 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
     }
 
     fillModulationFeedbacks (parameterBuffers.get(), modulatedElements);
+}
+
+bool VeltraneDSPKernel::modulatorChannelsAlike (unsigned long frames) const
+{
+    // At Stereo 0 (+0 everywhere) the second channel's oscillator adds nothing to its phase; from the same phase and
+    // filter history it then makes the first channel's modulator bit for bit.
+    const float* stereo = (*parameterBuffers)[id::Stereo];
+    std::uint32_t stereoBits = 0;
+    std::memcpy (&stereoBits, stereo, sizeof stereoBits);
+    if (stereoBits != 0 || ! holdsOneValue (stereo, frames))
+        return false;
+    const auto& phases = oscillator->groupPhasor.phases;
+    return phases.size() >= 2 && std::memcmp (&phases[0], &phases[1], sizeof (float)) == 0 &&
+           modulatorFilter->historiesMatch (0, 1);
 }
 
 void VeltraneDSPKernel::selectSource (unsigned long frames, unsigned long offset)
@@ -476,9 +507,8 @@ void VeltraneDSPKernel::runEnvelope (unsigned long frames)
     std::memcpy (envelopeBuffer.data(), sourceBuffer.data(), frames * sizeof (float));
     envelopeGain->process (envelopeBuffer.data(), frames, gainInput (P (id::EnvelopeGain), frames));
 
-    envelopeFollower->process (
-        envelopeBuffer.data(), envelopeBuffer.data(), frames, 0,
-        followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer.data(), zeroBuffer.data()));
+    envelopeFollower->process (envelopeBuffer.data(), envelopeBuffer.data(), frames, 0,
+                               followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer.data()));
 
     routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
                     envelopeBuffer.data(), frames);
@@ -513,8 +543,11 @@ void VeltraneDSPKernel::limitCutoff (unsigned long frames)
     const auto highest = static_cast<float> (0.97 * sampleRate * 0.5);
     const float highestNote = NoteConversion::note (highest);
     float* cutoff = P (id::Cutoff);
-    SignalProcessing::clip (cutoff, 22.0f, highestNote, cutoff, frames);
-    NoteConversion::notesToHertz (cutoff, frames);
+    const unsigned long n = holdsOneValue (cutoff, frames) ? 1 : frames;
+    SignalProcessing::clip (cutoff, 22.0f, highestNote, cutoff, n);
+    NoteConversion::notesToHertz (cutoff, n);
+    if (n < frames)
+        SignalProcessing::fill (cutoff, cutoff[0], frames);
 }
 
 void VeltraneDSPKernel::collectPitchFrames (unsigned long frames)
@@ -572,27 +605,35 @@ void VeltraneDSPKernel::prepareStereoDelays (unsigned long frames)
 void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
 {
     effectEnvelope->process (sourceBuffer.data(), effectEnvelopeBuffer.data(), frames, 0,
-                             followerInputs (P (id::Attack), P (id::Release), levelBuffer.data(), zeroBuffer.data()));
+                             followerInputs (P (id::Attack), P (id::Release), levelBuffer.data()));
+
+    // A settled pitch with a constant Ratio and Fine gives one frequency for the block.
+    const float* ratioIndex = P (id::Ratio);
+    const unsigned long n = holdsOneValue (pitchBuffer.data(), frames) && holdsOneValue (ratioIndex, frames) &&
+                                    holdsOneValue (P (id::Fine), frames)
+                                ? 1
+                                : frames;
 
     // Index 0 is 1:8, 7 is 1:1, 14 is 8:1.
-    const float* ratioIndex = P (id::Ratio);
     float* multiplier = ratioBuffer.data();
     float* divisor = ratioDivisorBuffer.data();
-    SignalProcessing::add_s (ratioIndex, -7.0f, multiplier, frames);
-    SignalProcessing::clip (multiplier, 0.0f, 7.0f, multiplier, frames);
-    SignalProcessing::add_s (multiplier, 1.0f, multiplier, frames);
-    SignalProcessing::mul_s_add_s (ratioIndex, -1.0f, 7.0f, divisor, frames);
-    SignalProcessing::clip (divisor, 0.0f, 7.0f, divisor, frames);
-    SignalProcessing::add_s (divisor, 1.0f, divisor, frames);
-    SignalProcessing::div (multiplier, divisor, multiplier, frames);
+    SignalProcessing::add_s (ratioIndex, -7.0f, multiplier, n);
+    SignalProcessing::clip (multiplier, 0.0f, 7.0f, multiplier, n);
+    SignalProcessing::add_s (multiplier, 1.0f, multiplier, n);
+    SignalProcessing::mul_s_add_s (ratioIndex, -1.0f, 7.0f, divisor, n);
+    SignalProcessing::clip (divisor, 0.0f, 7.0f, divisor, n);
+    SignalProcessing::add_s (divisor, 1.0f, divisor, n);
+    SignalProcessing::div (multiplier, divisor, multiplier, n);
 
     // Fine moves ±12 semitones.
     float* frequency = pitchBuffer.data();
-    SignalProcessing::mul (frequency, multiplier, frequency, frames);
-    SignalProcessing::clip (frequency, 1e-10f, 3.4028235e38f, frequency, frames);
-    NoteConversion::hertzToNotes (frequency, frames);
-    SignalProcessing::mul_s_add (P (id::Fine), 24.0f, frequency, frequency, frames);
-    NoteConversion::notesToHertz (frequency, frames);
+    SignalProcessing::mul (frequency, multiplier, frequency, n);
+    SignalProcessing::clip (frequency, 1e-10f, 3.4028235e38f, frequency, n);
+    NoteConversion::hertzToNotes (frequency, n);
+    SignalProcessing::mul_s_add (P (id::Fine), 24.0f, frequency, frequency, n);
+    NoteConversion::notesToHertz (frequency, n);
+    if (n < frames)
+        SignalProcessing::fill (frequency, frequency[0], frames);
 }
 
 void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsigned long frames, int algorithmValue,
@@ -624,7 +665,14 @@ void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsi
         SignalProcessing::mul_s (data.input.data(), depth, data.input.data(), frames);
     }
 
-    if (algorithmValue != ModulateInputByInput)
+    if (algorithmValue != ModulateInputByInput && c == 1 && modulatorShared)
+    {
+        // The first channel's modulator, still in its buffer, is this one's too; so is the state it ends in.
+        auto& phases = oscillator->groupPhasor.phases;
+        phases[1] = phases[0];
+        modulatorFilter->copyHistory (0, 1);
+    }
+    else if (algorithmValue != ModulateInputByInput)
     {
         float* phaseModulation[2] = {nullptr, nullptr};
         if (algorithmValue == ModulateInputByOscillator)
@@ -655,21 +703,23 @@ void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsi
     }
     else
     {
-        // The modulator (or the input) swings the read position around L / 2 samples behind the block.
+        // The modulator (or the input) swings the read position around L / 2 samples behind the block; the
+        // modulator's own buffer is left as it is, for a second channel that shares it.
         const float* swing = algorithmValue == ModulateInputByOscillator ? modulatorBuffer.data() : data.input.data();
         const float u = static_cast<float> (L) * 0.5f / static_cast<float> (frames);
-        SignalProcessing::mul_s_add_s (swing, u, u, modulatorBuffer.data(), frames);
+        float* positions = readIndexBuffer.data();
+        SignalProcessing::mul_s_add_s (swing, u, u, positions, frames);
 
         std::memmove (history, history + data.previousFrames, L * sizeof (float));
         std::memcpy (history + L, in, frames * sizeof (float));
         data.previousFrames = frames;
 
         // Position i + Amount × (L / 2) × (m + 1): exactly i, the input delayed by L, at Amount 0.
-        float* positions = readIndexBuffer.data();
-        SignalProcessing::mul (modulatorBuffer.data(), P (id::Amount), modulatorBuffer.data(), frames);
-        SignalProcessing::mul_s (modulatorBuffer.data(), static_cast<float> (frames), modulatorBuffer.data(), frames);
-        SignalProcessing::ramp (0.0f, 1.0f, positions, frames);
-        SignalProcessing::add (positions, modulatorBuffer.data(), positions, frames);
+        float* ramp = readRampBuffer.data();
+        SignalProcessing::mul (positions, P (id::Amount), positions, frames);
+        SignalProcessing::mul_s (positions, static_cast<float> (frames), positions, frames);
+        SignalProcessing::ramp (0.0f, 1.0f, ramp, frames);
+        SignalProcessing::add (ramp, positions, positions, frames);
         SignalProcessing::tableRead (positions, history, L + frames, out, frames);
     }
 

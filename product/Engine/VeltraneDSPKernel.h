@@ -126,6 +126,8 @@ private:
     void routeModulator (ModulationNode* nodes, unsigned long amount1, unsigned long amount2, EModulator source,
                          float* signal, unsigned long frames);
     void writeFeedback (unsigned long id, float value);
+    /** Whether the second channel's modulator will equal the first's this block. */
+    bool modulatorChannelsAlike (unsigned long frames) const;
     void selectSource (unsigned long frames, unsigned long offset);
     void runSequencer (unsigned long frames, unsigned long offset);
     void runEnvelope (unsigned long frames);
@@ -155,11 +157,14 @@ private:
     std::unique_ptr<EnvelopeFollower> effectEnvelope;
     std::vector<float> effectEnvelopeBuffer;
     std::vector<float> levelBuffer;
-    std::vector<float> zeroBuffer;
     std::unique_ptr<TorvikDSP::MultitimbralOscillator> oscillator;
     std::unique_ptr<BiquadFilter> modulatorFilter;
     std::vector<float> modulatorBuffer;
     std::vector<float> readIndexBuffer;
+    /** The read positions' ramp 0, 1, 2, ... */
+    std::vector<float> readRampBuffer;
+    /** Set for a block in which the second channel reuses the first channel's modulator. */
+    bool modulatorShared = false;
     std::unique_ptr<DelayLine> delayLine;
     std::vector<std::unique_ptr<ChannelData>> channelData;
     std::unique_ptr<BiquadFilter> cutoffFilter;

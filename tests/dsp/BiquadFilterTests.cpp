@@ -452,3 +452,36 @@ TEST (BiquadFilter, AZeroFrameCallChangesNothing)
     filter.processFilter (&sample, 0, 0, 5000.0f, 3.0f, 0.0f);
     EXPECT_EQ (sample, 1.0f);
 }
+
+TEST (BiquadFilter, ChannelsMatchOnlyWithTheSameHistoryAndACopiedHistoryContinuesAlike)
+{
+    // Two sections, so that the copy must reach every section.
+    BiquadFilter filter;
+    filter.maxOrder = 2;
+    filter.init (2, 48000.0);
+    filter.setOrder (2);
+    BiquadFilterParameters p;
+    p.frequency = 2000.0f;
+    p.resonance = -3.0f;
+    std::vector<float> a (256), b (256);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        a[i] = b[i] = static_cast<float> (std::sin (0.05 * static_cast<double> (i)));
+
+    EXPECT_TRUE (filter.historiesMatch (0, 1));
+    filter.process (a.data(), a.size(), 0, p);
+    EXPECT_FALSE (filter.historiesMatch (0, 1)) << "one channel has run, the other has not";
+    filter.process (b.data(), b.size(), 1, p);
+    EXPECT_TRUE (filter.historiesMatch (0, 1)) << "the same input from the same start";
+
+    std::vector<float> other (256, 0.25f);
+    filter.process (other.data(), other.size(), 1, p);
+    EXPECT_FALSE (filter.historiesMatch (0, 1));
+    filter.copyHistory (0, 1);
+    EXPECT_TRUE (filter.historiesMatch (0, 1));
+    EXPECT_FALSE (filter.historiesMatch (0, 2)) << "a channel that does not exist";
+
+    std::vector<float> next (64, 0.5f), twin (64, 0.5f);
+    filter.process (next.data(), next.size(), 0, p);
+    filter.process (twin.data(), twin.size(), 1, p);
+    EXPECT_EQ (next, twin);
+}

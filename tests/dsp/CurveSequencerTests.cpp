@@ -195,6 +195,25 @@ TEST (CurveSequencer, RandomDeviationsAreClampedToTheUnitRangeBeforeDepth)
     }
 }
 
+TEST (CurveSequencer, ADepthThatMovesEverySampleScalesEverySample)
+{
+    // A flat step of 0.9 against the default 0.5: each sample lies at its own depth between the two, also when the
+    // depth holds still for a while and then moves again.
+    CurveFixture f;
+    f.sequencer.setDefaultValue (0.5f);
+    f.setSteps ({{0.9f, CurveSequencer::CurveFlat}, {0.9f, CurveSequencer::CurveFlat}});
+    f.sequencer.setLength (2);
+    const unsigned long n = 4096;
+    std::vector<float> trigger (n, 0.0f), depths (n), randoms (n, 0.0f), out (n);
+    trigger[0] = 1.0f;
+    for (unsigned long i = 0; i < n; ++i)
+        depths[i] = (i / 512) % 2 == 0 ? static_cast<float> (i) / n : 0.25f;
+    f.sequencer.updateContext (f.host.context(), f.host.transport());
+    f.sequencer.process (trigger.data(), depths.data(), randoms.data(), out.data(), n, 0);
+    for (unsigned long i = 0; i < n; ++i)
+        ASSERT_NEAR (out[i], 0.5f + 0.4f * depths[i], 1e-6f) << "sample " << i;
+}
+
 TEST (CurveSequencer, RandomnessFactorZeroKeepsTheStepLevels)
 {
     CurveFixture f;

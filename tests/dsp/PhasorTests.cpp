@@ -354,3 +354,30 @@ TEST (TriggerFinder, ZeroCrossingsReportUpwardCrossingsOfTheCentre)
     std::vector<float> bipolar{-1.0f, -0.5f, 0.5f, -0.5f, 0.25f};
     EXPECT_EQ (uncentred.processTriggerIndices (bipolar.data(), 5), (std::vector<unsigned long>{2, 4}));
 }
+
+TEST (Phasor, AConstantFrequencyKeepsItsStepAndPhaseOverAnHour)
+{
+    // An hour at 48 kHz is 1.7e8 samples and 1.7e8 × 1000 / 48000 cycles: a phase kept unwrapped would have lost
+    // every fractional digit by then.
+    const double rate = 48000.0, hertz = 1000.0;
+    const unsigned long block = 4096;
+    const long blocks = static_cast<long> (3600.0 * rate) / static_cast<long> (block);
+    for (const bool buffered : {false, true})
+    {
+        Phasor phasor;
+        phasor.init (1, rate);
+        std::vector<float> out (block), frequency (block, static_cast<float> (hertz));
+        for (long b = 0; b < blocks; ++b)
+            phasor.process (out.data(), block, 0,
+                            buffered ? frequencyBuffer (frequency) : constantFrequency (static_cast<float> (hertz)));
+
+        // The constant path steps by the increment rounded to single precision, the buffered one sums hertz.
+        const double step = buffered ? hertz / rate : static_cast<float> (hertz / rate);
+        const double start = wrapped (static_cast<double> (blocks - 1) * static_cast<double> (block) * step);
+        for (unsigned long i = 0; i + 1 < block; ++i)
+            ASSERT_NEAR (wrapped (out[i + 1] - out[i]), step, 1e-5)
+                << (buffered ? "buffer" : "constant") << " at " << i;
+        // Rounding the phase once per block may drift it a little, but only a little.
+        EXPECT_LT (cycleDistance (out[0], start), 0.02) << (buffered ? "buffer" : "constant");
+    }
+}

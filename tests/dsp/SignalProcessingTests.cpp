@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 TEST (SignalProcessing, SubtractionAndDivisionTakeTheFirstOperandFirst)
@@ -41,6 +43,47 @@ TEST (SignalProcessing, TableReadInterpolatesAndClampsToTheTable)
     EXPECT_EQ (out, (std::vector<float>{0.0f, 5.0f, 12.5f, 20.0f, 20.0f, 0.0f}));
 }
 
+TEST (SignalProcessing, TableReadOfALongBlockMatchesTheInterpolationSampleBySample)
+{
+    // Long enough for the vector path, with positions at and around both ends and values that are not numbers.
+    std::mt19937 random (11);
+    for (const unsigned long size : {1ul, 2ul, 5ul, 2449ul})
+    {
+        std::vector<float> table (size);
+        for (auto& v : table)
+            v = std::uniform_real_distribution<float> (-1.0f, 1.0f) (random);
+        const float last = static_cast<float> (size - 1);
+        std::vector<float> positions{-0.0f,
+                                     0.0f,
+                                     -1e-7f,
+                                     last,
+                                     std::nextafter (last, 0.0f),
+                                     last + 0.5f,
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::quiet_NaN()};
+        std::uniform_real_distribution<float> inside (-2.0f, last + 2.0f);
+        while (positions.size() < 1000)
+            positions.push_back (inside (random));
+        std::vector<float> out (positions.size());
+        SignalProcessing::tableRead (positions.data(), table.data(), size, out.data(), out.size());
+        for (std::size_t i = 0; i < positions.size(); ++i)
+        {
+            const float p = positions[i];
+            float expected = table[0];
+            if (p >= last)
+                expected = table[size - 1];
+            else if (p >= 0.0f)
+            {
+                const auto k = static_cast<std::size_t> (p);
+                const float f = p - static_cast<float> (k);
+                expected = table[k] + f * (table[k + 1] - table[k]);
+            }
+            ASSERT_EQ (out[i], expected) << "table of " << size << ", position " << p;
+        }
+    }
+}
+
 TEST (SignalProcessing, InterleaveStereoAlternatesLeftAndRight)
 {
     const float l[]{1.0f, 2.0f}, r[]{3.0f, 4.0f};
@@ -71,6 +114,31 @@ TEST (SignalProcessing, RoundingAndTruncationCoverNegativeAndHugeValues)
     std::vector<float> f{1.25f, -1.25f, 3.0f};
     SignalProcessing::frac (f.data(), 3);
     EXPECT_EQ (f, (std::vector<float>{0.25f, -0.25f, 0.0f}));
+}
+
+TEST (SignalProcessing, MinMaxFindsTheExtremesWhereverTheyLieAndPassesOverNotANumber)
+{
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> values (-1.0f, 1.0f);
+    for (const unsigned long n : {1ul, 7ul, 8ul, 9ul, 63ul, 4096ul})
+        for (const unsigned long at : {0ul, n / 2, n - 1})
+            for (const bool withNaN : {false, true})
+            {
+                std::vector<float> a (n);
+                for (auto& v : a)
+                    v = values (random);
+                a[at] = 5.0f;
+                const unsigned long lowAt = (at + n / 2 + 1) % n;
+                a[lowAt] = -5.0f;
+                const unsigned long gap = (at + 1) % n;
+                if (withNaN && gap != at && gap != lowAt)
+                    a[gap] = std::numeric_limits<float>::quiet_NaN();
+                float lo = 0.0f, hi = 0.0f;
+                SignalProcessing::minMax (a.data(), &lo, &hi, n);
+                const std::string name = std::to_string (n) + " values, extreme at " + std::to_string (at);
+                EXPECT_EQ (lo, -5.0f) << name;
+                EXPECT_EQ (hi, n == 1 ? -5.0f : 5.0f) << name;
+            }
 }
 
 TEST (SignalProcessing, ReductionsFindExtremesAndTheirIndex)

@@ -298,3 +298,33 @@ TEST (VeltraneDSPKernel, TheSequencerContributesNothingWhileTheTransportIsStoppe
     rig.run (noise (3, 24000), {512}, true);
     EXPECT_NE (*std::min_element (seen.begin(), seen.end()), *std::max_element (seen.begin(), seen.end()));
 }
+
+TEST (VeltraneDSPKernel, TheSecondLfoMovesTheFirstWithinTheSameBlock)
+{
+    // The first LFO swings Amount; the second swings the first's amount. Already in the first block the modulated
+    // Amount differs from that of a kernel whose second LFO is routed with amount 0, and by the second LFO's own
+    // wave: where the second LFO is near its centre the two kernels agree.
+    std::vector<float> firstBlock[2], secondLfo;
+    for (int routed = 0; routed < 2; ++routed)
+    {
+        Rig rig (48000);
+        rig.set (id::Lfo1Destination1, 1);
+        rig.set (id::Lfo1Amount1, 50.0f);
+        rig.set (id::Lfo1FreeRate, 4.0f);
+        rig.set (id::Lfo2Destination1, 13);
+        rig.set (id::Lfo2Amount1, routed != 0 ? 100.0f : 0.0f);
+        rig.set (id::Lfo2FreeRate, 5.0f);
+        rig.afterBlock = [&] (unsigned long frames)
+        {
+            const float* amount = rig.kernel->getParameterBuffers()[id::Amount];
+            if (firstBlock[routed].empty())
+                firstBlock[routed].assign (amount, amount + frames);
+        };
+        rig.run (Signal (8192, 0.0f), {4096});
+    }
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < firstBlock[0].size(); ++i)
+        largest = std::max (largest, std::fabs (firstBlock[1][i] - firstBlock[0][i]));
+    EXPECT_GT (largest, 0.05f);
+    EXPECT_NEAR (firstBlock[1][0], firstBlock[0][0], 0.01f) << "the second LFO starts near its centre, smoothed";
+}

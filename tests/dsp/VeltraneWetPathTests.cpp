@@ -305,3 +305,79 @@ TEST (VeltraneWetPath, EachLfoMeterShowsItsOwnWaveAtFullScale)
             ASSERT_NEAR (c.meter[k + c.period], c.meter[k], 2e-3f) << c.name << " LFO, block " << k;
     }
 }
+
+TEST (VeltraneWetPath, TheOscillatorModulatedByTheInputMovesItsPhaseByAmountTimesTheIntensityDepth)
+{
+    // Algorithm 1 with a constant input on the left and silence on the right: nothing is tracked, so both oscillators
+    // (cosines) stand still, the left one turned by c × Amount × 250 × the intensity delay cycles. Both are scaled by
+    // the same envelope and low-passed alike, so left / right is the cosine of that turn.
+    const double rate = 48000;
+    const std::size_t length = 24000;
+    const float c = 0.5f;
+    struct Case
+    {
+        int intensity;
+        float amount;
+        double cycles;
+    };
+    for (const auto& k : std::vector<Case>{{0, 50, 0.0625}, {1, 10, 0.125}, {2, 3, 0.1875}})
+    {
+        Rig rig = wetRig (rate, 1, k.intensity);
+        rig.set (id::Amount, k.amount);
+        rig.set (id::Waveform, 0);
+        const auto output = rig.run ({Signal (length, c), Signal (length, 0.0f)}, {512});
+        const std::string name = "intensity " + std::to_string (k.intensity);
+        ASSERT_GT (std::fabs (output[1][length - 1]), 0.01f) << name;
+        for (std::size_t i = length - 1000; i < length; i += 111)
+            EXPECT_NEAR (output[0][i] / output[1][i], std::cos (2.0 * M_PI * k.cycles), 1e-3) << name << " at " << i;
+    }
+}
+
+TEST (VeltraneWetPath, TheOscillatorGlidesToANewTrackedPitchOverTheEffectSmoothTime)
+{
+    // Algorithm 1 at Amount 0 plays the tracked pitch as a cosine. The input steps from 220 Hz to 330 Hz on a pitch
+    // frame boundary; the oscillator's frequency, measured between its upward zero crossings, moves linearly over
+    // EffectSmooth, so it spends 60 % of that time between 20 % and 80 % of the step.
+    const double rate = 48000;
+    const std::size_t change = 24 * 2048, length = change + 48000;
+    Signal input (length);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        input[i] = 0.5f * static_cast<float> (std::sin (2.0 * M_PI * phase));
+        phase += (i < change ? 220.0 : 330.0) / rate;
+    }
+    for (const float smoothMs : {1.0f, 150.0f, 400.0f})
+    {
+        Rig rig = wetRig (rate, 1, 0);
+        rig.set (id::EffectSmooth, smoothMs);
+        const auto output = rig.run (input, {256});
+
+        std::vector<double> times, hertz;
+        double previous = -1.0;
+        for (std::size_t i = change - 8192; i + 1 < length; ++i)
+            if (output[0][i] < 0.0f && output[0][i + 1] >= 0.0f)
+            {
+                const double t = static_cast<double> (i) + output[0][i] / (output[0][i] - output[0][i + 1]);
+                if (previous >= 0.0)
+                    times.push_back (t), hertz.push_back (rate / (t - previous));
+                previous = t;
+            }
+        ASSERT_GT (hertz.size(), 100u);
+        const auto median = [] (std::vector<double> v)
+        {
+            std::nth_element (v.begin(), v.begin() + static_cast<long> (v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        const double before = median ({hertz.begin(), hertz.begin() + 21});
+        const double after = median ({hertz.end() - 21, hertz.end()});
+        ASSERT_NEAR (before, 220.0, 3.0);
+        ASSERT_NEAR (after, 330.0, 3.0);
+
+        double inside = 0.0;
+        for (std::size_t k = 1; k < hertz.size(); ++k)
+            if (hertz[k] > before + 0.2 * (after - before) && hertz[k] < before + 0.8 * (after - before))
+                inside += times[k] - times[k - 1];
+        EXPECT_NEAR (inside / rate * 1000.0, 0.6 * smoothMs, 8.0) << "EffectSmooth " << smoothMs << " ms";
+    }
+}

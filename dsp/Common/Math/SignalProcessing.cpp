@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 // Results stay the same on every processor: no multiply-add contraction in the wider clones below.
 #pragma GCC optimize("fp-contract=off")
@@ -195,6 +196,54 @@ VECTOR_CLONES void fracBlock (float* a, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         a[i] = a[i] - truncOne (a[i]);
+}
+
+/** Both extremes in one pass over eight lanes each, which stay in vector registers. Not-a-number values are passed
+    over as by a plain loop; only which of two zeros of opposite sign is reported may differ from one. */
+VECTOR_CLONES void minMaxBlock (const float* a, float* lowest, float* highest, unsigned long n)
+{
+    constexpr unsigned long lanes = 8;
+    float low[lanes], high[lanes];
+    for (unsigned long k = 0; k < lanes; ++k)
+        low[k] = HUGE_VALF, high[k] = -HUGE_VALF;
+    unsigned long i = 0;
+    for (; i + lanes <= n; i += lanes)
+        for (unsigned long k = 0; k < lanes; ++k)
+        {
+            const float x = a[i + k];
+            low[k] = x < low[k] ? x : low[k];
+            high[k] = x > high[k] ? x : high[k];
+        }
+    for (; i < n; ++i)
+    {
+        low[0] = a[i] < low[0] ? a[i] : low[0];
+        high[0] = a[i] > high[0] ? a[i] : high[0];
+    }
+    for (unsigned long k = 1; k < lanes; ++k)
+    {
+        low[0] = low[k] < low[0] ? low[k] : low[0];
+        high[0] = high[k] > high[0] ? high[k] : high[0];
+    }
+    *lowest = low[0];
+    *highest = high[0];
+}
+
+/** tableRead for a table of 2 to 2^31 - 1 values, written without branches so that it vectorises (with gathers on
+    AVX2); the same values as the plain loop. */
+VECTOR_CLONES void tableReadBlock (const float* a, const float* table, int tableSize, float* out, unsigned long n)
+{
+    const float last = static_cast<float> (tableSize - 1);
+    const float first = table[0], final = table[tableSize - 1];
+    for (unsigned long i = 0; i < n; ++i)
+    {
+        const float p = a[i];
+        const bool inside = p >= 0.0f && p < last;
+        const float q = inside ? p : 0.0f;
+        const int k = static_cast<int> (q);
+        const float f = q - static_cast<float> (k);
+        const float v = table[k] + f * (table[k + 1] - table[k]);
+        out[i] = inside ? v : (p >= last ? final : first);
+    }
 }
 
 VECTOR_CLONES void roundBlock (const float* a, float* out, unsigned long n)
@@ -402,6 +451,9 @@ void SignalProcessing::tableRead (const float* a, const float* table, unsigned l
     if (tableSize == 0)
         return clear (out, n);
 
+    if (tableSize >= 2 && tableSize <= static_cast<unsigned long> (std::numeric_limits<int>::max()))
+        return tableReadBlock (a, table, static_cast<int> (tableSize), out, n);
+
     const float last = static_cast<float> (tableSize - 1);
     for (unsigned long i = 0; i < n; ++i)
     {
@@ -480,8 +532,7 @@ void SignalProcessing::peak (const float* a, float* out, unsigned long n)
 
 void SignalProcessing::minMax (const float* a, float* min, float* max, unsigned long n)
 {
-    SignalProcessing::min (a, min, n);
-    SignalProcessing::max (a, max, n);
+    minMaxBlock (a, min, max, n);
 }
 
 void SignalProcessing::max (const float* a, float* out, unsigned long n)

@@ -1,8 +1,10 @@
 #include "BiquadFilter.h"
 
+#include "../../Math/Accelerate/AccelerateBiquadState.h"
 #include "../../Math/SignalProcessing.h"
 
 #include <algorithm>
+#include <cstring>
 
 void BiquadFilter::StateDeleter::operator() (BiquadState* state) const
 {
@@ -113,5 +115,38 @@ void BiquadFilter::processFilter (float* buffer, unsigned long frames, unsigned 
         // A decay inside a long span passes through the subnormal range before the history check.
         SignalProcessing::flushDenormals (buffer, frames);
         state->clearBadStateValue();
+    }
+}
+
+bool BiquadFilter::historiesMatch (unsigned long a, unsigned long b) const
+{
+    const auto count = static_cast<unsigned long> (std::max (channels, 0));
+    if (a >= count || b >= count)
+        return false;
+    for (int s = 0; s < sectionsMade(); ++s)
+    {
+        const auto* x =
+            static_cast<const AccelerateBiquadState*> (states[a + static_cast<size_t> (s * channels)].get());
+        const auto* y =
+            static_cast<const AccelerateBiquadState*> (states[b + static_cast<size_t> (s * channels)].get());
+        if (std::memcmp (x->inputs, y->inputs, 2 * sizeof (float)) != 0 ||
+            std::memcmp (x->outputs, y->outputs, 2 * sizeof (float)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void BiquadFilter::copyHistory (unsigned long from, unsigned long to)
+{
+    const auto count = static_cast<unsigned long> (std::max (channels, 0));
+    if (from >= count || to >= count)
+        return;
+    for (int s = 0; s < sectionsMade(); ++s)
+    {
+        const auto* x =
+            static_cast<const AccelerateBiquadState*> (states[from + static_cast<size_t> (s * channels)].get());
+        auto* y = static_cast<AccelerateBiquadState*> (states[to + static_cast<size_t> (s * channels)].get());
+        std::memcpy (y->inputs, x->inputs, 2 * sizeof (float));
+        std::memcpy (y->outputs, x->outputs, 2 * sizeof (float));
     }
 }

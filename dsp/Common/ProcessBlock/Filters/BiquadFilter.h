@@ -57,6 +57,13 @@ public:
     void processFilter (float* buffer, unsigned long frames, unsigned long channel, float frequency, float resonance,
                         float gain);
 
+    /** Whether two channels hold the same history in every section, so that the same input gives them the same
+        output. */
+    bool historiesMatch (unsigned long a, unsigned long b) const;
+
+    /** Gives channel `to` the history of channel `from` in every section. Audio thread; allocates nothing. */
+    void copyHistory (unsigned long from, unsigned long to);
+
     struct StateDeleter
     {
         void operator() (BiquadState* state) const;

@@ -54,26 +54,43 @@ void Clock::processSync (float* out, unsigned long frames, unsigned long offset)
     const double swingEnd = 0.95 * static_cast<double> (samplesPerStep);
     const double ticks = static_cast<double> (ticksPerBeat);
 
+    // The tick is floor (ticks × position); it can differ from lastTick only once the position leaves the window
+    // [lastTick, lastTick + 1), so the floor is taken only then (exactly while the tick fits a double's mantissa).
+    double windowLow = 1.0, windowHigh = 0.0;
+    const auto setWindow = [&]
+    {
+        constexpr double exact = 4503599627370496.0; // 2^52
+        const auto low = static_cast<double> (lastTick);
+        const bool fits = low > -exact && low < exact;
+        windowLow = fits ? low : 1.0;
+        windowHigh = fits ? low + 1.0 : 0.0;
+    };
+    setWindow();
+
     for (unsigned long i = 0; i < frames; ++i)
     {
-        // Pre-roll gives negative sample positions; the position in the step still runs 0 .. samplesPerStep - 1.
-        const std::int64_t posInStep = floorModulo (static_cast<std::int64_t> (i) + startSample, samplesPerStep);
         position += beatsPerSample;
-        const std::int64_t tick = saturatingInt64 (std::floor (ticks * position));
-
-        if (tick != lastTick)
+        const double scaledPosition = ticks * position;
+        if (! (scaledPosition >= windowLow && scaledPosition < windowHigh))
         {
-            if (tick % ticksPerStep == stepStartRemainder)
-                armed = true;
-            lastTick = tick;
+            const std::int64_t tick = saturatingInt64 (std::floor (scaledPosition));
+            if (tick != lastTick)
+            {
+                if (tick % ticksPerStep == stepStartRemainder)
+                    armed = true;
+                lastTick = tick;
+                setWindow();
+            }
         }
 
         if (! armed)
             continue;
 
-        const std::int64_t step = floorDivide (tick, ticksPerStep);
+        const std::int64_t step = floorDivide (lastTick, ticksPerStep);
         if (step >= 0 && step % 2 == 1 && swing > 0.0)
         {
+            // Pre-roll gives negative sample positions; the position in the step still runs 0 .. samplesPerStep - 1.
+            const std::int64_t posInStep = floorModulo (static_cast<std::int64_t> (i) + startSample, samplesPerStep);
             // A swung pulse that missed its window waits for the next step at the latest.
             if (posInStep < swingStart || static_cast<double> (posInStep) >= swingEnd)
                 continue;

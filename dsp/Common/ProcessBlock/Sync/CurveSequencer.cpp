@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -75,6 +76,7 @@ void CurveSequencer::changeStep()
     stepRandom = nextStepRandom;
     nextStepRandom = random->uniform() - 0.5f;
     samplesSinceStep = 0;
+    levelsStale = true;
 }
 
 void CurveSequencer::advancePosition()
@@ -153,10 +155,10 @@ void CurveSequencer::updateStepPhase (double beatsPerSample)
     }
 }
 
-float CurveSequencer::levelAt (float randomAmount, float depthAmount) const
+void CurveSequencer::levelsAt (float randomAmount, float depthAmount, float& start, float& end) const
 {
-    float start = stepValue + stepRandom * randomAmount;
-    float end = 0.0f;
+    start = stepValue + stepRandom * randomAmount;
+    end = 0.0f;
     switch (stepCurve)
     {
     case CurveFlat:
@@ -181,7 +183,10 @@ float CurveSequencer::levelAt (float randomAmount, float depthAmount) const
     end = std::clamp (end, 0.0f, 1.0f);
     start = defaultValue - (defaultValue - start) * depthAmount;
     end = defaultValue - (defaultValue - end) * depthAmount;
+}
 
+float CurveSequencer::levelBetween (float start, float end) const
+{
     float x = static_cast<float> (stepPhase);
     if (stepCurve == CurveSmooth)
         x = halfCosine (x);
@@ -196,6 +201,12 @@ void CurveSequencer::process (float* trigger, float* depth, float* randomnessBuf
         return;
 
     const double beatsPerSample = beginBlock (out, frames, offset);
+
+    // A step's two end levels change only with the step or with the randomness and depth samples: they are
+    // recomputed only then (the fields they read may have been set between blocks).
+    levelsStale = true;
+    std::uint32_t levelsRandomBits = 0, levelsDepthBits = 0;
+    float start = 0.0f, end = 0.0f;
 
     for (unsigned long i = 0; i < frames; ++i)
     {
@@ -214,9 +225,22 @@ void CurveSequencer::process (float* trigger, float* depth, float* randomnessBuf
                 applyPulse();
         }
 
-        updateStepPhase (beatsPerSample);
+        if (synced)
+            stepPhase = std::clamp (beatPosition * beatDivision - static_cast<double> (stepIndex), 0.0, 1.0);
+        else
+            updateStepPhase (beatsPerSample);
 
-        float v = levelAt (randomnessBuffer[i], depth[i]);
+        std::uint32_t randomBits = 0, depthBits = 0;
+        std::memcpy (&randomBits, randomnessBuffer + i, sizeof randomBits);
+        std::memcpy (&depthBits, depth + i, sizeof depthBits);
+        if (levelsStale || randomBits != levelsRandomBits || depthBits != levelsDepthBits)
+        {
+            levelsAt (randomnessBuffer[i], depth[i], start, end);
+            levelsRandomBits = randomBits;
+            levelsDepthBits = depthBits;
+            levelsStale = false;
+        }
+        float v = levelBetween (start, end);
         if (samplesSinceStep < smoothSamples)
         {
             const float w = halfCosine (static_cast<float> (samplesSinceStep) / static_cast<float> (smoothSamples));

@@ -98,5 +98,11 @@ private:
     void advancePosition();
     void applyPulse();
     void updateStepPhase (double beatsPerSample);
-    float levelAt (float randomAmount, float depthAmount) const;
+    /** The step's start and end levels for a randomness and a depth sample. */
+    void levelsAt (float randomAmount, float depthAmount, float& start, float& end) const;
+    /** The level at the step's phase between its end levels. */
+    float levelBetween (float start, float end) const;
+
+    /** Set when a step change makes the block's cached end levels stale. */
+    bool levelsStale = true;
 };

@@ -164,7 +164,19 @@ void Lfo::runRandomTimer (unsigned long frames, float periodMs, const float* ste
             elapsed = 0.0f;
     };
 
-    for (unsigned long i = 0; i < frames; ++i)
+    // Mono and free of restarts, the common case: only the timer runs per sample.
+    const bool plain = stereoPhase == nullptr && trigger == nullptr;
+    for (unsigned long i = 0; plain && i < frames; ++i)
+    {
+        elapsed += sampleMs;
+        if (elapsed >= halfPeriod)
+        {
+            left = right = uniformValue();
+            consumeHalfPeriod();
+        }
+    }
+
+    for (unsigned long i = 0; ! plain && i < frames; ++i)
     {
         if (trigger != nullptr && trigger[i] > 0.0f)
             elapsed = halfPeriod;

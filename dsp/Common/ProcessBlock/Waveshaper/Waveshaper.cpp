@@ -38,7 +38,9 @@ void Waveshaper::init (int channelCount, double newSampleRate)
 {
     channels = channelCount;
     sampleRate = newSampleRate;
-    dcFilter.init (channelCount, newSampleRate);
+    // A shaper built without the offset filter (every phase shaper) keeps no filter history.
+    if (dcFilterEnabled)
+        dcFilter.init (channelCount, newSampleRate);
 }
 
 void Waveshaper::clear()
@@ -135,6 +137,8 @@ void Waveshaper::prepare (WaveshaperParameters p)
     float shapedBias = 0.0f;
     process (&shapedBias, 1, 0, p);
     dcFilterEnabled = filterWasEnabled;
+    if (! dcFilterEnabled)
+        return;
 
     float* settle = thirdWork.data();
     for (int c = 0; c < channels; ++c)

@@ -54,7 +54,7 @@ public:
     /** Allocates the work buffers. */
     explicit Waveshaper (bool withDcFilter);
 
-    /** Allocates the offset filter's state: not for the audio thread. */
+    /** Allocates the offset filter's state when the filter is enabled: not for the audio thread. */
     void init (int channelCount, double newSampleRate) override;
     void clear() override;
 
@@ -81,6 +81,7 @@ public:
 
     int waveshape = HardClip;
     bool addSine = false;
+    /** Fixed at construction: init makes the filter only for a shaper built with it. */
     bool dcFilterEnabled;
     bool positiveCurve = false;
 
