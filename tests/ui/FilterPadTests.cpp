@@ -220,6 +220,22 @@ TEST_F (FilterPadTest, CurvesAreRebuiltOnlyAfterAChange)
     EXPECT_TRUE (view().responsePath.isEmpty());
 }
 
+TEST_F (FilterPadTest, APadWithoutHostParametersDrawsAtTheLowestFrequencyAndWritesNothing)
+{
+    const float hertz = plain ("Frequency");
+    FilterContainer orphan (&dsp.absent, nullptr, "Filter");
+    orphan.setBounds (0, 0, 360, 200);
+    orphan.attach (processor.treeState);
+    TestWindow window (orphan);
+    MouseEvents mouse (window);
+    mouse.drag (at (orphan.getView(), 0.2f, 0.2f), {at (orphan.getView(), 0.8f, 0.6f)}, leftButton);
+    render (orphan);
+    EXPECT_EQ (orphan.getView().descriptionLabel.getText(), "F: 12Hz / Q: 0.00dB");
+    EXPECT_FALSE (orphan.getView().responsePath.isEmpty());
+    EXPECT_EQ (plain ("Frequency"), hertz);
+    EXPECT_EQ (plain ("Level"), 0.0f);
+}
+
 namespace
 {
 /** The pad over the test kernel's cutoff and gain, which have feedback blocks. */

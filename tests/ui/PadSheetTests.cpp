@@ -55,7 +55,7 @@ protected:
         list.push_back ({"time stop", std::move (freeze),
                          [this, freezeCell]
                          {
-                             setHost ("Enabled", 1.0f);
+                             setHost ("Enabled", 0.0f); // released, and held by its owner
                              setHost ("Gain", 20.0f);
                              setHost ("Always", 0.4f);
                              freezeCell->setIsTriggerHolding (true);
