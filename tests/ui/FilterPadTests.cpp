@@ -29,7 +29,8 @@ double expectedLevel (const FilterView& view, int column, float hertz, float val
     c.sampleRate = 44100.0f;
     c.calculateParams (hertz, value, 0.0f, type);
     const double f = 12.0 * std::pow (2.0, column / (view.getWidth() / 11.0));
-    return std::min (24.0, 20.0 * order * std::log10 (c.magnitudeForFrequency (std::min (f, 44100.0 / 2.01) / 22050.0)));
+    return std::min (24.0,
+                     20.0 * order * std::log10 (c.magnitudeForFrequency (std::min (f, 44100.0 / 2.01) / 22050.0)));
 }
 
 class FilterPadTest : public PadTest
@@ -112,8 +113,7 @@ TEST_F (FilterPadTest, TheResponseFollowsTheBiquadsOwnMagnitude)
         {
             const auto& p = points[static_cast<std::size_t> (column) + 1];
             EXPECT_EQ (p.x, static_cast<float> (column));
-            EXPECT_NEAR (p.y, yOf (expectedLevel (view(), column, c.hertz, c.value, c.type, c.order)), 0.01f)
-                << column;
+            EXPECT_NEAR (p.y, yOf (expectedLevel (view(), column, c.hertz, c.value, c.type, c.order)), 0.01f) << column;
         }
     }
 }
@@ -275,8 +275,7 @@ TEST_F (ModulatedFilterPadTest, TheKernelsValuesDrawTheModulatedCurveUnlessGrey)
     pad.update();
     const auto grey = render (view);
     EXPECT_TRUE (view.modulatedPath.isEmpty()) << "no modulated curve when grey";
-    EXPECT_GT (strongestAlphaOf (normal, Torvik::green), strongestAlphaOf (grey, Torvik::green) + 40)
-        << "a paler fill";
+    EXPECT_GT (strongestAlphaOf (normal, Torvik::green), strongestAlphaOf (grey, Torvik::green) + 40) << "a paler fill";
 }
 
 TEST_F (ModulatedFilterPadTest, AFeedbackValueThatIsNoNumberDrawsNoModulatedCurve)

@@ -28,8 +28,8 @@ protected:
     std::vector<Pad> pads()
     {
         std::vector<Pad> list;
-        auto xy = std::make_unique<XYControlContainer<XYControlView>> (dspParameter (gainId), dspParameter (alwaysId),
-                                                                       "XY");
+        auto xy =
+            std::make_unique<XYControlContainer<XYControlView>> (dspParameter (gainId), dspParameter (alwaysId), "XY");
         auto* xyView = &xy->getView();
         list.push_back ({"xy", std::move (xy),
                          [this, xyView]

@@ -31,8 +31,8 @@ private:
         number ("Frequency", 12.0f, 24576.0f, 1000.0f);
         number ("WideFrequency", 1.0f, 30000.0f, 1000.0f);
         number ("Level", -24.0f, 24.0f, 0.0f);
-        parameters.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID ("Semitones", 1), "Semitones",
-                                                                   -12, 12, 0));
+        parameters.add (
+            std::make_unique<juce::AudioParameterInt> (juce::ParameterID ("Semitones", 1), "Semitones", -12, 12, 0));
         parameters.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID ("Hold", 1), "Hold", true));
         parameters.add (
             std::make_unique<juce::AudioParameterBool> (juce::ParameterID ("Trigger", 1), "Trigger", false));

@@ -160,8 +160,8 @@ TEST_F (XYPadTest, TheDotTouchesTheBorderAtZeroAndGrowsUnderThePointer)
 
     view.isMouseOver = false;
     auto image = render (view);
-    EXPECT_TRUE (sameRgb (image.getPixelAt (juce::roundToInt (6.0f * lw), h - juce::roundToInt (6.0f * lw)),
-                          Torvik::orange))
+    EXPECT_TRUE (
+        sameRgb (image.getPixelAt (juce::roundToInt (6.0f * lw), h - juce::roundToInt (6.0f * lw)), Torvik::orange))
         << "the centre lies one radius inside both borders";
     EXPECT_GT (image.getPixelAt (1, h - juce::roundToInt (6.0f * lw)).getAlpha(), 200) << "the dot reaches the border";
     // Six line widths right of where the small dot's centre is and one below its top: outside the 12-wide dot,
@@ -246,10 +246,9 @@ TEST_F (XYPadTest, AnEmptyPadWritesNoValue)
     place (pad);
     pad.getView().setHold (true);
     pad.getView().setBounds (0, 30, 0, 0);
-    pad.getView().mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {0.0f, 0.0f},
-                                               juce::ModifierKeys (leftButton), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                               &pad.getView(), &pad.getView(), juce::Time(), {0.0f, 0.0f},
-                                               juce::Time(), 1, false));
+    pad.getView().mouseDown (juce::MouseEvent (
+        juce::Desktop::getInstance().getMainMouseSource(), {0.0f, 0.0f}, juce::ModifierKeys (leftButton), 1.0f, 0.0f,
+        0.0f, 0.0f, 0.0f, &pad.getView(), &pad.getView(), juce::Time(), {0.0f, 0.0f}, juce::Time(), 1, false));
     EXPECT_EQ (plain ("PadX"), 5.0f);
     EXPECT_EQ (plain ("PadY"), 0.0f);
 }

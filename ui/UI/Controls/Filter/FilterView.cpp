@@ -171,7 +171,8 @@ void FilterView::paint (juce::Graphics& g)
     {
         const float hertz = xParameter != nullptr ? HostParameterAssignment::plainValue (*xParameter) : minFrequency;
         const float value = yParameter != nullptr ? HostParameterAssignment::plainValue (*yParameter) : 0.0f;
-        setDescriptionLabelText (juce::jlimit (minFrequency, maxFrequency, hertz), juce::jlimit (-dbRange, dbRange, value));
+        setDescriptionLabelText (juce::jlimit (minFrequency, maxFrequency, hertz),
+                                 juce::jlimit (-dbRange, dbRange, value));
         responsePath = drawFilterPath (hertz, value);
         if (showModulated)
             modulatedPath = drawFilterPath (frequency (shownXFeedback), shownYFeedback);

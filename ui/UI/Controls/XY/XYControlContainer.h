@@ -1,10 +1,10 @@
 #pragma once
 
-#include "XYControlView.h"
 #include "UI/Controls/Button/LeftClickButton.h"
 #include "UI/Controls/HostParameterAssignment.h"
 #include "UI/Controls/KernelFeedback.h"
 #include "UI/Controls/UIContainer.h"
+#include "XYControlView.h"
 
 #include "Common/Parameters/Parameter.h"
 

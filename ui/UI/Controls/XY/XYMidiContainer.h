@@ -1,8 +1,8 @@
 #pragma once
 
+#include "UI/Controls/OnOff/OnOffContainer.h"
 #include "XYControlContainer.h"
 #include "XYMidiView.h"
-#include "UI/Controls/OnOff/OnOffContainer.h"
 
 #include <memory>
 #include <string>
