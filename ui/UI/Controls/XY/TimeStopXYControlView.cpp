@@ -90,6 +90,9 @@ void TimeStopXYControlView::resized()
                          static_cast<int> (boxHeight));
     holdingLabel.setBounds (0, static_cast<int> (h - boxHeight - boxMargin), static_cast<int> (2.0f * boxWidth),
                             static_cast<int> (boxHeight));
+    // The texts start at the curve box's left edge, without the label's own inset, so that they fit the box.
+    for (auto* label : {&timeLabel, &holdingLabel})
+        label->setBorderSize (juce::BorderSize<int> (0, static_cast<int> (boxMargin), 0, 0));
     timeLabel.setFont (Torvik::getFontLight().withHeight (0.7f * boxHeight));
     holdingLabel.setFont (Torvik::getFontLight().withHeight (0.8f * boxHeight));
 }

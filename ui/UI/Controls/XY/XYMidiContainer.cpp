@@ -15,6 +15,8 @@ XYMidiContainer::XYMidiContainer (Parameter* x, Parameter* y, Parameter* holdPar
 {
     holdButton = std::make_unique<OnOffContainer> (holdParameter, label, std::vector<std::string>{"HOLD", "HOLD"});
     holdButton->setDisplayTitle (false);
+    // The corner is small already: the button fills it.
+    holdButton->setUseMargins (false, false);
     if (holdParameter != nullptr)
         holdId = holdParameter->name;
     addAndMakeVisible (*holdButton);
