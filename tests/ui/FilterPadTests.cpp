@@ -291,3 +291,22 @@ TEST_F (ModulatedFilterPadTest, AFeedbackValueThatIsNoNumberDrawsNoModulatedCurv
     render (pad);
     EXPECT_FALSE (view.modulatedPath.isEmpty());
 }
+
+TEST_F (ModulatedFilterPadTest, WithFeedbackForTheFrequencyOnlyTheModulatedCurveHasASecondValueOfZero)
+{
+    FilterContainer frequencyOnly (dspParameter (test_kernel::cutoffId), dspParameter (test_kernel::stepsId), "Filter");
+    frequencyOnly.setBounds (0, 0, 360, 200);
+    frequencyOnly.attach (processor.treeState);
+    auto& view = frequencyOnly.getView();
+    ASSERT_EQ (view.yFeedback, nullptr);
+    setHost ("Steps", 9.0f);
+    SharedValue::store (feedback (test_kernel::cutoffId)[0], 69.0f); // 440 Hz
+    frequencyOnly.update();
+    render (frequencyOnly);
+    const auto drawn = pointsOf (view.modulatedPath);
+    const auto expected = pointsOf (view.drawFilterPath (440.0f, 0.0f));
+    ASSERT_EQ (drawn.size(), expected.size());
+    for (const std::size_t i : {std::size_t{60}, std::size_t{180}, std::size_t{300}})
+        EXPECT_NEAR (drawn[i].y, expected[i].y, 0.05f);
+    EXPECT_TRUE (view.descriptionLabel.getText().endsWith ("/ Q: 9.00dB")) << "the line shows the host value";
+}
