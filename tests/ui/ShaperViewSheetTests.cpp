@@ -76,7 +76,7 @@ protected:
                 dspParameter (gainId), dspParameter (cutoffId), dspParameter (enabledId), "Table");
             auto& flag = threeD ? tableThreeD : tableFlat;
             table->setTableData (tableSamples.data(), &tableCount, &tableChanged, &flag, &tableRedraw);
-            list.push_back ({threeD ? "table 3D" : "table 2D", std::move (table), 260, 170});
+            list.push_back ({threeD ? "table 3D" : "table 2D", std::move (table), 360, 220});
         }
         for (const bool threeD : {true, false})
         {
@@ -84,7 +84,7 @@ protected:
                                                                    "Wavetable");
             auto& flag = threeD ? wavesThreeD : wavesFlat;
             waves->setWavetableData (waveSamples.data(), &waveCount, &wavesChanged, &flag);
-            list.push_back ({threeD ? "waves 3D" : "waves 2D", std::move (waves), 260, 170});
+            list.push_back ({threeD ? "waves 3D" : "waves 2D", std::move (waves), 300, 190});
         }
         auto phaser = std::make_unique<PhaserViewContainer> (dspParameter (gainId), &names2.frequency, "Phaser");
         phaser->setNotchesCount (4);
@@ -109,7 +109,7 @@ protected:
     bool wavesThreeD = true;
     bool wavesFlat = false;
     const float phaserNotes[2] = {62.0f, 86.0f};
-    const float phaserSpreads[2] = {24.0f, 30.0f};
+    const float phaserSpreads[2] = {2.0f, 8.0f};
 };
 
 const juce::Colour sheetColours[] = {Torvik::blue, Torvik::orange, Torvik::green, Torvik::mauve, Torvik::red,
@@ -127,7 +127,7 @@ TEST_F (ShaperViewSheetTest, EveryShaperAndPhaserViewDrawsAtEachWindowScale)
 
         auto list = entries();
         const int gap = scaled (12);
-        const int sheetWidth = scaled (1000);
+        const int sheetWidth = scaled (1040);
         // Lay the cells out in rows, wrapping at the sheet's width.
         std::vector<juce::Rectangle<int>> places;
         int x = gap;

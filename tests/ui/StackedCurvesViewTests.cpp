@@ -448,3 +448,27 @@ TEST_F (StackedCurvesTest, WithoutATableOnlyTheFrameAndTheFlatGridAreDrawn)
     const auto image = render (waves->getWindow());
     EXPECT_FALSE (anyPaint (image, image.getBounds().reduced (4))) << "the wavetable draws only its frame";
 }
+
+TEST_F (StackedCurvesTest, SamplesThatAreNoNumberOrHugeNeverReachThePathAsSuch)
+{
+    Table table (2);
+    table.samples[3] = std::numeric_limits<float>::quiet_NaN();
+    table.samples[10] = std::numeric_limits<float>::infinity();
+    table.samples[420] = -3.0e38f;
+    table.threeD = true;
+    auto cell = wavetableCell();
+    cell->setWavetableData (table.samples.data(), &table.count, &table.changed, &table.threeD);
+    SharedValue::store (positionFeedback(), 0.5f);
+    cell->update();
+    render (*cell);
+    auto& window = cell->getWindow();
+    for (const auto* path : {&window.tablePath, &window.currentPath})
+    {
+        const auto points = pathPoints (*path);
+        ASSERT_FALSE (points.empty());
+        for (const auto& p : points)
+            ASSERT_TRUE (std::isfinite (p.y) && std::abs (p.y) < 1.0e6f) << p.y;
+    }
+    // The first curve at the bottom of the stack: its fourth sample, no number, is drawn as 0.
+    EXPECT_EQ (pathPoints (window.tablePath)[3].y, window.spaceToScreenCoordinates (3.0f / 400.0f, 0.0f, 1.0f).y);
+}
