@@ -43,13 +43,9 @@ TEST_F (ShaperViewTest, NotchesGatherAroundEachHalfsCentreNoteBySpread)
     };
     const float a = 1.3f * std::atanh (0.5f); // 0.714
     const float b = 1.3f * std::atanh (2.0f / 3.0f);
-    const Case cases[] = {{1, 24.0f, {0.0f}},
-                          {1, 80.0f, {0.0f}},
-                          {2, 24.0f, {a, -a}},
-                          {2, 49.0f, {a / 10.0f, -a / 10.0f}},
-                          {3, 24.0f, {b, 0.0f, -b}},
-                          {0, 24.0f, {}},
-                          {-5, 24.0f, {}}};
+    const Case cases[] = {
+        {1, 24.0f, {0.0f}},        {1, 80.0f, {0.0f}}, {2, 24.0f, {a, -a}}, {2, 49.0f, {a / 10.0f, -a / 10.0f}},
+        {3, 24.0f, {b, 0.0f, -b}}, {0, 24.0f, {}},     {-5, 24.0f, {}}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (::testing::Message() << c.count << " notches, spread " << c.spread);
@@ -89,8 +85,8 @@ TEST_F (ShaperViewTest, NotchWidthFollowsFeedbackBothWaysAndOffAxisNotchesAreSki
         float feedback;
         float width; // of a bar, 1250 pixels across: width factor x 1250 x 0.0022
     };
-    for (const auto& c : {Case{0.0f, 3.0f * 2.75f}, Case{100.0f, 5.0f * 2.75f}, Case{-50.0f, 4.0f * 2.75f},
-                          Case{50.0f, 4.0f * 2.75f}})
+    for (const auto& c :
+         {Case{0.0f, 3.0f * 2.75f}, Case{100.0f, 5.0f * 2.75f}, Case{-50.0f, 4.0f * 2.75f}, Case{50.0f, 4.0f * 2.75f}})
     {
         SCOPED_TRACE (c.feedback);
         cell.setFeedback (c.feedback);
@@ -147,7 +143,8 @@ TEST_F (ShaperViewTest, GridHasBrightLinesAtTheDecadesAndNoneAtSeventy)
         const float x = 1250.0f * (12.0f * std::log2 (hertz / 440.0f) + 69.0f - 13.0f) / 125.0f;
         int strongest = 0;
         for (int dx = -1; dx <= 1; ++dx)
-            strongest = std::max (strongest, static_cast<int> (image.getPixelAt (static_cast<int> (x) + dx, y).getAlpha()));
+            strongest =
+                std::max (strongest, static_cast<int> (image.getPixelAt (static_cast<int> (x) + dx, y).getAlpha()));
         return strongest;
     };
     for (const float major : {100.0f, 1000.0f, 10000.0f})
@@ -203,8 +200,8 @@ TEST_F (ShaperViewTest, PhaserWithoutItsHostParameterOrWidthIgnoresPresses)
                                       &cell, juce::Time(), {5.0f, 5.0f}, juce::Time(), 1, false);
         cell.mouseDown (press);
         const juce::MouseEvent drag (juce::Desktop::getInstance().getMainMouseSource(), {80.0f, 5.0f},
-                                     juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &cell,
-                                     &cell, juce::Time(), {5.0f, 5.0f}, juce::Time(), 1, true);
+                                     juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &cell, &cell,
+                                     juce::Time(), {5.0f, 5.0f}, juce::Time(), 1, true);
         cell.mouseDrag (drag);
         EXPECT_EQ (plain ("Frequency"), 440.0f);
     }

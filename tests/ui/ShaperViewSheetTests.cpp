@@ -28,8 +28,8 @@ std::vector<float> morphingTable (int count, bool waves)
             if (waves)
             {
                 const float phase = juce::MathConstants<float>::twoPi * x;
-                v = (1.0f - t) * std::sin (phase) + t * (std::sin (phase) + 0.5f * std::sin (2.0f * phase) +
-                                                         0.33f * std::sin (3.0f * phase)) * 0.6f;
+                v = (1.0f - t) * std::sin (phase) +
+                    t * (std::sin (phase) + 0.5f * std::sin (2.0f * phase) + 0.33f * std::sin (3.0f * phase)) * 0.6f;
             }
             else
             {
@@ -55,8 +55,8 @@ protected:
     std::vector<SheetEntry> entries()
     {
         std::vector<SheetEntry> list;
-        const char* names[] = {"HARD CLIP", "SOFT CLIP", "TANH", "EXPONENTIAL", "SINOID FOLD", "ORDER 2",
-                               "ORDER 3",   "ORDER 4",   "ORDER 5", "SIGMOID", "POWER", "ASYM 1"};
+        const char* names[] = {"HARD CLIP", "SOFT CLIP", "TANH",    "EXPONENTIAL", "SINOID FOLD", "ORDER 2",
+                               "ORDER 3",   "ORDER 4",   "ORDER 5", "SIGMOID",     "POWER",       "ASYM 1"};
         for (int a = 0; a <= 11; ++a)
         {
             auto shaper = std::make_unique<WaveshaperViewContainer> (dspParameter (gainId), names[a]);
@@ -64,24 +64,24 @@ protected:
             shaper->setValues (0.0f, a % 3 == 1 ? 0.3f : 0.0f, 0.4f, 0.4f);
             list.push_back ({names[a], std::move (shaper), 110, 110});
         }
-        auto dragged = std::make_unique<WaveshaperViewContainer> (dspParameter (gainId), &names2.offset,
-                                                                  &names2.shift, "Offset");
+        auto dragged =
+            std::make_unique<WaveshaperViewContainer> (dspParameter (gainId), &names2.offset, &names2.shift, "Offset");
         dragged->setAlgorithm (WaveshaperWindow::HyperbolicTangent);
         dragged->setValues (0.4f, 0.0f, 0.0f, 0.2f);
         list.push_back ({"offset", std::move (dragged), 110, 110});
 
         for (const bool threeD : {false, true})
         {
-            auto table = std::make_unique<TableWaveshaperViewContainer> (
-                dspParameter (gainId), dspParameter (cutoffId), dspParameter (enabledId), "Table");
+            auto table = std::make_unique<TableWaveshaperViewContainer> (dspParameter (gainId), dspParameter (cutoffId),
+                                                                         dspParameter (enabledId), "Table");
             auto& flag = threeD ? tableThreeD : tableFlat;
             table->setTableData (tableSamples.data(), &tableCount, &tableChanged, &flag, &tableRedraw);
             list.push_back ({threeD ? "table 3D" : "table 2D", std::move (table), 360, 220});
         }
         for (const bool threeD : {true, false})
         {
-            auto waves = std::make_unique<WavetableViewContainer> (dspParameter (gainId), dspParameter (cutoffId),
-                                                                   "Wavetable");
+            auto waves =
+                std::make_unique<WavetableViewContainer> (dspParameter (gainId), dspParameter (cutoffId), "Wavetable");
             auto& flag = threeD ? wavesThreeD : wavesFlat;
             waves->setWavetableData (waveSamples.data(), &waveCount, &wavesChanged, &flag);
             list.push_back ({threeD ? "waves 3D" : "waves 2D", std::move (waves), 300, 190});
@@ -112,8 +112,8 @@ protected:
     const float phaserSpreads[2] = {2.0f, 8.0f};
 };
 
-const juce::Colour sheetColours[] = {Torvik::blue, Torvik::orange, Torvik::green, Torvik::mauve, Torvik::red,
-                                     Torvik::yellow};
+const juce::Colour sheetColours[] = {Torvik::blue,  Torvik::orange, Torvik::green,
+                                     Torvik::mauve, Torvik::red,    Torvik::yellow};
 } // namespace
 
 TEST_F (ShaperViewSheetTest, EveryShaperAndPhaserViewDrawsAtEachWindowScale)

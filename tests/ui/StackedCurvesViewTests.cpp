@@ -340,8 +340,8 @@ TEST_F (StackedCurvesTest, PressAndDragSetPositionFromHeightAndSecondFromWidth)
     EXPECT_NEAR (value ("Second"), 0.0f, 0.01f) << "the horizontal middle is 0";
 
     MouseEvents mouse (testWindow);
-    mouse.drag (origin + juce::Point<float> (w / 2.0f, h / 2.0f),
-                {origin + juce::Point<float> (w / 4.0f, h * 0.75f)}, juce::ModifierKeys::leftButtonModifier);
+    mouse.drag (origin + juce::Point<float> (w / 2.0f, h / 2.0f), {origin + juce::Point<float> (w / 4.0f, h * 0.75f)},
+                juce::ModifierKeys::leftButtonModifier);
     EXPECT_NEAR (value ("Position"), 25.0f, 0.01f);
     EXPECT_NEAR (value ("Second"), -50.0f, 0.01f);
 
@@ -402,7 +402,10 @@ TEST_F (StackedCurvesTest, CellsLayTheirPartsOutFromTheInnerWidth)
         const float sw = c.sliderWidth * iw;
         const float sh = c.sliderHeight * iw;
         const auto box = [] (float x, float y, float w, float h)
-        { return juce::Rectangle<int> (static_cast<int> (x), static_cast<int> (y), static_cast<int> (w), static_cast<int> (h)); };
+        {
+            return juce::Rectangle<int> (static_cast<int> (x), static_cast<int> (y), static_cast<int> (w),
+                                         static_cast<int> (h));
+        };
         EXPECT_EQ (cell->getPositionSlider().getBounds(), box (l + iw - sw, t, sw, ih - sh));
         EXPECT_EQ (cell->getSecondSlider().getBounds(), box (l, l + t + ih - sh, iw - sw, sh));
         EXPECT_EQ (cell->getModeToggle().getBounds(), box (0.5f * l + l + iw - sw, l + t + ih - sh, sw - l, sh));
@@ -410,8 +413,7 @@ TEST_F (StackedCurvesTest, CellsLayTheirPartsOutFromTheInnerWidth)
         {
             auto& table = static_cast<TableWaveshaperViewContainer&> (*cell);
             EXPECT_EQ (table.getWindow().getBounds(), box (l, t, iw - sw, ih - sh));
-            EXPECT_EQ (table.getSymmetryButton().getBounds(),
-                       box (0.04f * ih, 0.05f * ih, 0.08f * iw, 0.12f * ih));
+            EXPECT_EQ (table.getSymmetryButton().getBounds(), box (0.04f * ih, 0.05f * ih, 0.08f * iw, 0.12f * ih));
         }
     }
 }

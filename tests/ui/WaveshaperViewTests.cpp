@@ -73,13 +73,13 @@ TEST (WaveshaperWindow, EachShapeGivesItsValuesAtKnownInputs)
         {WaveshaperWindow::Power, 1.0f, 50, 0.9457416090},
         {WaveshaperWindow::Power, 1.0f, -50, -0.9457416090},
         {WaveshaperWindow::Asym1, 0.0f, 50, 0.8591068501},
-        {WaveshaperWindow::Asym1, 1.0f, 10, 0.6641602302},  // skewed, with the bump
+        {WaveshaperWindow::Asym1, 1.0f, 10, 0.6641602302},   // skewed, with the bump
         {WaveshaperWindow::Asym1, 1.0f, -50, -0.8102106923}, // skewed, no bump below 0
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (::testing::Message() << "algorithm " << c.algorithm << " drive " << c.drive << " step "
-                                           << c.step);
+        SCOPED_TRACE (::testing::Message()
+                      << "algorithm " << c.algorithm << " drive " << c.drive << " step " << c.step);
         const auto curve = curveOf (c.algorithm, c.drive);
         ASSERT_EQ (curve.size(), 203u) << "a start, 201 points and an end";
         EXPECT_NEAR (inputAt (curve, c.step), c.step / 62.5, 1.0e-4);
@@ -235,8 +235,8 @@ TEST_F (ShaperViewTest, AZeroSizeWindowIgnoresDrags)
                                   &window, juce::Time(), {0.0f, 0.0f}, juce::Time(), 1, false);
     window.mouseDown (press);
     const juce::MouseEvent drag (juce::Desktop::getInstance().getMainMouseSource(), {40.0f, -30.0f},
-                                 juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &window,
-                                 &window, juce::Time(), {0.0f, 0.0f}, juce::Time(), 1, false);
+                                 juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &window, &window,
+                                 juce::Time(), {0.0f, 0.0f}, juce::Time(), 1, false);
     window.mouseDrag (drag);
     EXPECT_EQ (plain ("Offset"), 0.0f);
     EXPECT_EQ (plain ("Shift"), 0.0f);

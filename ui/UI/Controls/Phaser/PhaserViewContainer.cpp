@@ -175,7 +175,6 @@ void PhaserViewContainer::mouseDrag (const juce::MouseEvent& e)
     if (isRightClick (e) || dragHostParameter == nullptr || getWidth() <= 0)
         return;
     const int x = e.getEventRelativeTo (this).getPosition().x;
-    const float note =
-        static_cast<float> (x - dragStart.x) / static_cast<float> (getWidth()) * 127.0f + dragStartNote;
+    const float note = static_cast<float> (x - dragStart.x) / static_cast<float> (getWidth()) * 127.0f + dragStartNote;
     HostParameterAssignment::assign (*dragHostParameter, frequencyOfNote (note));
 }

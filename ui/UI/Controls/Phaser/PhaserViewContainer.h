@@ -59,6 +59,6 @@ public:
     const int lowestNote = 13;
     const int highestNote = 138;
     const std::vector<int> majorLines{100, 1000, 10000};
-    const std::vector<int> minorLines{20,  30,  40,  50,   60,   80,   90,   200,  300,  400,   500,
+    const std::vector<int> minorLines{20,  30,  40,  50,   60,   80,   90,   200,  300,  400,  500,
                                       600, 800, 900, 2000, 3000, 4000, 5000, 6000, 8000, 9000, 20000};
 };

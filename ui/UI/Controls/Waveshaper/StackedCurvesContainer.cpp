@@ -118,7 +118,10 @@ void StackedCurvesContainer::resized()
     const float sw = widthRatio * innerWidth;
     const float sh = heightRatio * innerWidth;
     const auto bounds = [] (float x, float y, float w, float h)
-    { return juce::Rectangle<int> (static_cast<int> (x), static_cast<int> (y), static_cast<int> (w), static_cast<int> (h)); };
+    {
+        return juce::Rectangle<int> (static_cast<int> (x), static_cast<int> (y), static_cast<int> (w),
+                                     static_cast<int> (h));
+    };
 
     window->setBounds (bounds (left, top, innerWidth - sw, innerHeight - sh));
     positionSlider->setBounds (bounds (left + innerWidth - sw, top, sw, innerHeight - sh));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StackedCurvesWindow.h"
 #include "LookAndFeel/ButtonLookAndFeel.h"
+#include "StackedCurvesWindow.h"
 #include "UI/Controls/Button/LeftClickButton.h"
 #include "UI/Controls/Slider/SliderContainer.h"
 #include "UI/Controls/UIContainer.h"

@@ -56,8 +56,8 @@ void StackedCurvesWindow::addWaveToPath (float position, juce::Path& path) const
     {
         float value = SharedValue::load (lowerCurve[j]) * (1.0f - f) + SharedValue::load (upperCurve[j]) * f;
         value = std::isnan (value) ? 0.0f : juce::jlimit (-sampleLimit, sampleLimit, value);
-        const auto point = spaceToScreenCoordinates (
-            static_cast<float> (j) / static_cast<float> (samplesPerCurve), value, depth);
+        const auto point =
+            spaceToScreenCoordinates (static_cast<float> (j) / static_cast<float> (samplesPerCurve), value, depth);
         if (j == 0)
             path.startNewSubPath (point);
         else

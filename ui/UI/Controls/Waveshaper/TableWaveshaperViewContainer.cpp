@@ -1,7 +1,7 @@
 #include "TableWaveshaperViewContainer.h"
 
-TableWaveshaperViewContainer::TableWaveshaperViewContainer (Parameter* position, Parameter* second,
-                                                            Parameter* third, const std::string& containerTitle)
+TableWaveshaperViewContainer::TableWaveshaperViewContainer (Parameter* position, Parameter* second, Parameter* third,
+                                                            const std::string& containerTitle)
     : StackedCurvesContainer (position, second, containerTitle, std::make_unique<TableWaveshaperWindow>(), 0.06f,
                               0.05f),
       // The button's title is never shown and it reports no right click, so its text never reaches the user.

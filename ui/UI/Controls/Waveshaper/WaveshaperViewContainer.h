@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WaveshaperWindow.h"
 #include "UI/Controls/UIContainer.h"
+#include "WaveshaperWindow.h"
 
 #include <memory>
 #include <string>

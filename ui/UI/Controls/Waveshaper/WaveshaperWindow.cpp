@@ -60,19 +60,44 @@ void WaveshaperWindow::buildCurve()
     curvePath.clear();
     switch (algorithm)
     {
-        case HardClip: drawHardClip(); break;
-        case SoftClip: drawSoftClip(); break;
-        case HyperbolicTangent: drawHyperbolicTangent(); break;
-        case Exponential: drawExponential(); break;
-        case SinoidFold: drawSinoidFold(); break;
-        case PolynomialOrder2: drawPolynomialOrder2(); break;
-        case PolynomialOrder3: drawPolynomialOrder3(); break;
-        case PolynomialOrder4: drawPolynomialOrder4(); break;
-        case PolynomialOrder5: drawPolynomialOrder5(); break;
-        case Sigmoid: drawSigmoid(); break;
-        case Power: drawPower(); break;
-        case Asym1: drawAsym1(); break;
-        default: break;
+    case HardClip:
+        drawHardClip();
+        break;
+    case SoftClip:
+        drawSoftClip();
+        break;
+    case HyperbolicTangent:
+        drawHyperbolicTangent();
+        break;
+    case Exponential:
+        drawExponential();
+        break;
+    case SinoidFold:
+        drawSinoidFold();
+        break;
+    case PolynomialOrder2:
+        drawPolynomialOrder2();
+        break;
+    case PolynomialOrder3:
+        drawPolynomialOrder3();
+        break;
+    case PolynomialOrder4:
+        drawPolynomialOrder4();
+        break;
+    case PolynomialOrder5:
+        drawPolynomialOrder5();
+        break;
+    case Sigmoid:
+        drawSigmoid();
+        break;
+    case Power:
+        drawPower();
+        break;
+    case Asym1:
+        drawAsym1();
+        break;
+    default:
+        break;
     }
 }
 
@@ -228,7 +253,8 @@ void WaveshaperWindow::drawAsym1()
             float v = std::atan (g * u) / ((0.1f * k + 1.0f) * a) * skew;
             if (i >= 0 && i <= 33)
             {
-                const double phase = 6.0 * juce::MathConstants<double>::pi * static_cast<double> (u) / 1.600000023841858;
+                const double phase =
+                    6.0 * juce::MathConstants<double>::pi * static_cast<double> (u) / 1.600000023841858;
                 v += static_cast<float> (static_cast<double> (k) * ((1.0 - std::cos (phase)) * 0.25999999046325684));
             }
             return v;
@@ -273,8 +299,8 @@ void WaveshaperWindow::paint (juce::Graphics& g)
 
     buildCurve();
     g.setColour (isGrey ? mainColour.withAlpha (0.4f) : mainColour);
-    g.strokePath (curvePath, juce::PathStrokeType (lineWidth * 1.5f, juce::PathStrokeType::curved,
-                                                   juce::PathStrokeType::rounded));
+    g.strokePath (curvePath,
+                  juce::PathStrokeType (lineWidth * 1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     g.setColour (juce::Colours::white);
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, width, height), CommonLookAndFeel::getRectLineWidth());
@@ -308,9 +334,9 @@ void WaveshaperWindow::mouseDrag (const juce::MouseEvent& e)
     if (width <= 0.0f || height <= 0.0f)
         return;
     const auto distance = e.getPosition() - dragStart;
-    HostParameterAssignment::assign (*verticalDragHostParameter,
-                                     verticalStartValue -
-                                         static_cast<float> (distance.y) / (height / (2.0f * range)) * 100.0f);
+    HostParameterAssignment::assign (*verticalDragHostParameter, verticalStartValue - static_cast<float> (distance.y) /
+                                                                                          (height / (2.0f * range)) *
+                                                                                          100.0f);
     HostParameterAssignment::assign (*horizontalDragHostParameter,
                                      horizontalStartValue + static_cast<float> (distance.x) / (width / range));
 }

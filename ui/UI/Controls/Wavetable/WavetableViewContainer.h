@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WavetableWindow.h"
 #include "UI/Controls/Waveshaper/StackedCurvesContainer.h"
+#include "WavetableWindow.h"
 
 #include <string>
 
