@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the Release build under ctest; then the DSP tests, the in-process tests (processors, presets, host
-# state, online fetch: all the code that reads outside input) and the real editor opened by the headless host built
-# again with AddressSanitizer and UndefinedBehaviorSanitizer; then the processor's cross-thread tests and the editor
+# state, online fetch: all the code that reads outside input), the widget tests (views fed values from hosts and
+# kernels), the widget gallery in a real window and the real editor opened by the headless host built again with
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the processor's cross-thread tests and the editor
 # built under host automation again with ThreadSanitizer. Every build here fails on a warning in our own code, the
 # sanitizer builds keep assert() live, and each sanitizer halts on its first report; last, every fuzz target runs for
 # a short while (VELTRANE_FUZZ_SECONDS, 60 by default, the targets side by side). Each test program runs as a few
@@ -39,14 +40,15 @@ run_tests() {
 echo "== Release tests"
 run_tests build
 
-echo "== DSP, in-process and real-editor tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== DSP, in-process, widget, gallery and real-editor tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE=ON -DVELTRANE_WERROR=ON \
     -DVELTRANE_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan --parallel "$jobs" --target dsp_tests plugin_tests host_editor_tests
+cmake --build build-asan --parallel "$jobs" --target dsp_tests plugin_tests ui_tests host_editor_tests \
+    gallery_window_tests
 (
     export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-    run_tests build-asan -L '^(dsp_tests|plugin_tests|host_editor)$'
+    run_tests build-asan -L '^(dsp_tests|plugin_tests|ui_tests|host_editor|gallery_window)$'
 )
 
 echo "== Cross-thread processor and editor tests with ThreadSanitizer"

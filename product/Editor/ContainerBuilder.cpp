@@ -11,13 +11,25 @@
 #include "UI/Controls/Meters/LEDContainer.h"
 #include "UI/Controls/Meters/PeakMeterContainer.h"
 #include "UI/Controls/MutableContainer/MutableContainer.h"
+#include "UI/Controls/OnOff/BitFlagsGroupContainer.h"
 #include "UI/Controls/OnOff/OnOffContainer.h"
+#include "UI/Controls/OnOff/OnOffGroupContainer.h"
 #include "UI/Controls/Radio/RadioContainer.h"
+#include "UI/Controls/Slider/DoubleSliderContainer.h"
 #include "UI/Controls/Slider/SliderContainer.h"
 
 namespace
 {
 namespace kind = ContainerKinds;
+
+/** Each extra as a host parameter, in order (null where an extra is none). */
+std::vector<Parameter*> asParameters (const std::vector<ParameterBase*>& extras)
+{
+    std::vector<Parameter*> parameters;
+    for (auto* extra : extras)
+        parameters.push_back (dynamic_cast<Parameter*> (extra));
+    return parameters;
+}
 } // namespace
 
 UIContainer* ContainerBuilder::build (ParameterBase* parameter, std::string label, ContainerKind kind,
@@ -38,10 +50,21 @@ UIContainer* ContainerBuilder::build (ParameterBase* parameter, std::string labe
             // The extra is the knob's activity value; a host parameter there gives a knob without the dot.
             return new KnobContainer (hostParameter, dynamic_cast<ParameterUI*> (extraParameters.at (0)), label,
                                       false, strings);
+        case kind::doubleSlider:
+            return new DoubleSliderContainer (hostParameter, dynamic_cast<Parameter*> (extraParameters.at (0)), label,
+                                              colours);
         case kind::waveformKnob:
             return new WaveformKnobContainer (hostParameter, label, false, strings.at (0));
         case kind::onOff:
             return new OnOffContainer (hostParameter, label, strings);
+        case kind::onOffGroup:
+        {
+            auto parameters = asParameters (extraParameters);
+            parameters.insert (parameters.begin(), hostParameter);
+            return new OnOffGroupContainer (std::move (parameters), label, strings);
+        }
+        case kind::bitFlagsGroup:
+            return new BitFlagsGroupContainer (hostParameter, label, strings);
         case kind::simpleButton:
             return new SimpleButtonContainer (hostParameter, label);
         case kind::radio:
@@ -53,17 +76,11 @@ UIContainer* ContainerBuilder::build (ParameterBase* parameter, std::string labe
         case kind::dropdownList:
             return new DropdownListContainer (parameter, label, strings, colours);
         case kind::curveSequencer:
-        {
-            std::vector<Parameter*> steps;
-            for (auto* extra : extraParameters)
-                steps.push_back (dynamic_cast<Parameter*> (extra));
-            return new CurveSequencerContainer (hostParameter, std::move (steps), label);
-        }
+            return new CurveSequencerContainer (hostParameter, asParameters (extraParameters), label);
         case kind::mutableContainer:
         {
-            std::vector<Parameter*> parameters{hostParameter};
-            for (auto* extra : extraParameters)
-                parameters.push_back (dynamic_cast<Parameter*> (extra));
+            auto parameters = asParameters (extraParameters);
+            parameters.insert (parameters.begin(), hostParameter);
             return new MutableContainer (std::move (parameters), label);
         }
         default:

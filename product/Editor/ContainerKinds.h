@@ -7,9 +7,12 @@ namespace ContainerKinds
 {
 constexpr ContainerKind none = -1;
 constexpr ContainerKind slider = 0;
+constexpr ContainerKind doubleSlider = 1;
 constexpr ContainerKind knob = 2;
 constexpr ContainerKind waveformKnob = 3;
 constexpr ContainerKind onOff = 4;
+constexpr ContainerKind onOffGroup = 5;
+constexpr ContainerKind bitFlagsGroup = 6;
 constexpr ContainerKind simpleButton = 7;
 constexpr ContainerKind radio = 13;
 constexpr ContainerKind peakMeter = 14;

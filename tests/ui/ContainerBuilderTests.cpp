@@ -10,8 +10,11 @@
 #include "UI/Controls/Meters/LEDContainer.h"
 #include "UI/Controls/Meters/PeakMeterContainer.h"
 #include "UI/Controls/MutableContainer/MutableContainer.h"
+#include "UI/Controls/OnOff/BitFlagsGroupContainer.h"
 #include "UI/Controls/OnOff/OnOffContainer.h"
+#include "UI/Controls/OnOff/OnOffGroupContainer.h"
 #include "UI/Controls/Radio/RadioContainer.h"
+#include "UI/Controls/Slider/DoubleSliderContainer.h"
 #include "UI/Controls/Slider/SliderContainer.h"
 #include "product/Editor/ContainerBuilder.h"
 
@@ -154,4 +157,26 @@ TEST_F (ContainerBuilderTest, TheCurveSequencerTakesEveryExtraInOrderAsAStepPara
         EXPECT_EQ (sequencer->getStep (0).parameters[0], dspParameter (modeId)) << "the main parameter is step 1";
         EXPECT_EQ (sequencer->getStep (1).parameters[0], dspParameter (gainId));
     }
+}
+
+TEST_F (ContainerBuilderTest, TheRangeSliderAndTheButtonGroupsAreMadeFromTheEntry)
+{
+    const auto range = build (dspParameter (cutoffId), 1, {dspParameter (timeId), dspParameter (gainId)});
+    ASSERT_NE (dynamic_cast<DoubleSliderContainer*> (range.get()), nullptr);
+    EXPECT_EQ (range->title, "LABEL");
+    EXPECT_EQ (range->parameter, dspParameter (cutoffId)) << "the low end is the container's parameter";
+    EXPECT_THROW (build (dspParameter (cutoffId), 1), std::out_of_range) << "a range needs its high end";
+
+    const auto group = build (dspParameter (enabledId), 5, {dspParameter (enabledId), dspParameter (enabledId)},
+                              {"A", "B", "C"});
+    ASSERT_NE (dynamic_cast<OnOffGroupContainer*> (group.get()), nullptr);
+    EXPECT_EQ (group->parameter, dspParameter (enabledId));
+    group->attach (processor.treeState);
+    group->update();
+
+    const auto flags = build (dspParameter (stepsId), 6, {}, {"1", "2", "4"});
+    ASSERT_NE (dynamic_cast<BitFlagsGroupContainer*> (flags.get()), nullptr);
+    EXPECT_EQ (flags->parameter, dspParameter (stepsId));
+    flags->attach (processor.treeState);
+    flags->update();
 }

@@ -1,0 +1,126 @@
+#include "GalleryDesign.h"
+
+#include "GalleryKernel.h"
+
+#include "LookAndFeel/CommonLookAndFeel.h"
+#include "UI/Design/Page.h"
+#include "UI/Design/Section.h"
+#include "product/Editor/ContainerKinds.h"
+
+#include <set>
+
+namespace
+{
+using namespace gallery;
+
+UIParameter cell (unsigned long parameterId, float heightWeight = 1.0f)
+{
+    UIParameter slot;
+    slot.paramIndex = static_cast<int> (parameterId);
+    slot.heightWeight = heightWeight;
+    return slot;
+}
+
+UIColumn column (std::vector<UIParameter> cells, float widthWeight = 1.0f)
+{
+    UIColumn result;
+    result.uiParameters = std::move (cells);
+    result.widthWeight = widthWeight;
+    return result;
+}
+
+struct Entry
+{
+    unsigned long id;
+    const char* label;
+    ContainerKind kind;
+    std::vector<unsigned long> extras;
+    std::vector<std::string> texts;
+};
+
+std::vector<Entry> entries()
+{
+    std::vector<unsigned long> steps;
+    for (unsigned long step = sequencerFirstStep + 1; step <= sequencerLastStep; ++step)
+        steps.push_back (step);
+    return {
+        {sliderPercent, "Slider", 0, {}, {}},
+        {rangeLow, "Range", 1, {rangeHigh}, {}},
+        {knobDecibels, "Knob", 2, {knobActivity}, {}},
+        {waveformShape, "Shape", 3, {}, {"waveform|sin|tri|saw|sqr"}},
+        {powerOnOff, "Power", 4, {}, {"ON", "OFF"}},
+        {groupFirst, "Group", 5, {groupSecond, groupThird, groupFourth}, {"A", "B", "C", "D"}},
+        {bitFlags, "Flags", 6, {}, {"1", "2", "4", "8"}},
+        {triggerButton, "Trigger", 7, {}, {}},
+        {modeRadio, "Mode", 13, {}, {"LOW", "MID", "HIGH"}},
+        {levelMeter, "Level", 14, {}, {}},
+        {pulseLed, "Pulse", 15, {}, {}},
+        {choiceList, "Choice", 16, {}, {"First", "Second", "Third", "Fourth"}},
+        {sequencerFirstStep, "", 20, steps, {}},
+        {mutableRate, "Mutable", 23, {mutableDepth, mutableSync}, {}},
+    };
+}
+
+std::unique_ptr<Section> makeSection (std::vector<UIColumn> columns, const char* title, juce::Colour colour)
+{
+    return std::make_unique<Section> (std::move (columns), title, colour, -1, -1, false, true, false);
+}
+} // namespace
+
+GalleryDesign::GalleryDesign()
+{
+    width = 960;
+    height = 540;
+
+    sections.push_back (makeSection ({column ({cell (sliderPercent), cell (rangeLow)}),
+                                      column ({cell (knobDecibels), cell (waveformShape)})},
+                                     "SLIDERS AND KNOBS", Torvik::blue));
+    sections.push_back (makeSection ({column ({cell (powerOnOff), cell (triggerButton)}),
+                                      column ({cell (groupFirst), cell (bitFlags)}), column ({cell (modeRadio)})},
+                                     "BUTTONS", Torvik::green));
+    sections.push_back (makeSection ({column ({cell (levelMeter)}, 0.4f), column ({cell (pulseLed)}, 0.4f),
+                                      column ({cell (choiceList), cell (mutableRate, 2.0f)})},
+                                     "METERS AND LISTS", Torvik::orange));
+    pageList.push_back (std::make_unique<Page> (
+        std::vector<UISection>{UISection{sections[0].get(), 1.0f, 0, 1.0f, 0},
+                               UISection{sections[1].get(), 1.2f, 0, 1.0f, 0},
+                               UISection{sections[2].get(), 1.0f, 0, 1.0f, 0}},
+        "CONTROLS"));
+
+    sections.push_back (makeSection ({column ({cell (sequencerFirstStep)})}, "CURVE SEQUENCER", Torvik::mauve));
+    pageList.push_back (std::make_unique<Page> (
+        std::vector<UISection>{UISection{sections[3].get(), 1.0f, 0, 1.0f, 0}}, "SEQUENCERS"));
+}
+
+GalleryDesign::~GalleryDesign() = default;
+
+std::vector<Page*> GalleryDesign::getUiStack()
+{
+    std::vector<Page*> stack;
+    for (auto& page : pageList)
+        stack.push_back (page.get());
+    return stack;
+}
+
+std::map<int, ParameterUISettings> GalleryDesign::getUiSettings()
+{
+    std::map<int, ParameterUISettings> settings;
+    for (auto& entry : entries())
+    {
+        std::vector<int> extras;
+        for (auto extra : entry.extras)
+            extras.push_back (static_cast<int> (extra));
+        settings.emplace (static_cast<int> (entry.id),
+                          ParameterUISettings (entry.label, entry.kind, std::move (extras), false, entry.texts,
+                                               {false, false}, {}));
+    }
+    return settings;
+}
+
+std::vector<ContainerKind> GalleryDesign::kindsShown()
+{
+    std::set<ContainerKind> kinds;
+    for (auto& entry : entries())
+        kinds.insert (entry.kind);
+    return {kinds.begin(), kinds.end()};
+}

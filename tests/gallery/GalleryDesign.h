@@ -1,0 +1,28 @@
+#pragma once
+
+#include "UI/Design/PluginDesign.h"
+
+#include <memory>
+#include <vector>
+
+class Page;
+class Section;
+
+/** A design that shows every widget kind of the library, one cell each, on a few pages: the window another product
+    would get if it chose them. Test tree only. */
+class GalleryDesign : public PluginDesign
+{
+public:
+    GalleryDesign();
+    ~GalleryDesign() override;
+
+    std::vector<Page*> getUiStack() override;
+    std::map<int, ParameterUISettings> getUiSettings() override;
+
+    /** Every widget kind the gallery places, once each. */
+    static std::vector<ContainerKind> kindsShown();
+
+private:
+    std::vector<std::unique_ptr<Section>> sections;
+    std::vector<std::unique_ptr<Page>> pageList;
+};
