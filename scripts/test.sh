@@ -2,8 +2,8 @@
 # Runs every test: the Release build under ctest; then the DSP tests, the in-process tests (processors, presets, host
 # state, online fetch: all the code that reads outside input), the widget tests (views fed values from hosts and
 # kernels), the widget gallery in a real window and the real editor opened by the headless host built again with
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the processor's cross-thread tests and the editor
-# built under host automation again with ThreadSanitizer. Every build here fails on a warning in our own code, the
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the processor's cross-thread tests and the editor and widgets
+# under host automation again with ThreadSanitizer. Every build here fails on a warning in our own code, the
 # sanitizer builds keep assert() live, and each sanitizer halts on its first report; last, every fuzz target runs for
 # a short while (VELTRANE_FUZZ_SECONDS, 60 by default, the targets side by side). Each test program runs as a few
 # shard processes in parallel (cmake/VeltraneTests.cmake).
@@ -51,14 +51,15 @@ cmake --build build-asan --parallel "$jobs" --target dsp_tests plugin_tests ui_t
     run_tests build-asan -L '^(dsp_tests|plugin_tests|ui_tests|host_editor|gallery_window)$'
 )
 
-echo "== Cross-thread processor and editor tests with ThreadSanitizer"
+echo "== Cross-thread processor, editor and widget tests with ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_TSAN=ON -DVELTRANE_WERROR=ON \
     -DVELTRANE_BENCHMARKS=OFF >/dev/null
-cmake --build build-tsan --parallel "$jobs" --target plugin_tests
+cmake --build build-tsan --parallel "$jobs" --target plugin_tests ui_tests
 (
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-    export GTEST_FILTER='ProcessorThreads.*:EditorWindowTest.HostAutomation*'
-    run_tests build-tsan -L '^plugin_tests$'
+    # The processor's threads, and every editor and widget test that automates the host from another thread.
+    export GTEST_FILTER='ProcessorThreads.*:*.HostAutomation*:ControlWidgetTest.BitToggles*'
+    run_tests build-tsan -L '^(plugin_tests|ui_tests)$'
 )
 
 echo "== Fuzz targets, ${VELTRANE_FUZZ_SECONDS:-60} s each, side by side"
