@@ -1,4 +1,5 @@
 #include "ControlWidgetTestSupport.h"
+#include "DirectMouseEvent.h"
 
 #include "UI/Controls/Sample/SampleControlViewDelegate.h"
 #include "UI/Controls/Sample/SampleWindow.h"
@@ -347,6 +348,20 @@ TEST_F (SampleDisplayTest, DraggingAMarkerReportsItsPlaceInTheWholeSampleClamped
     markers.calls.clear();
     events.drag ({400 + marker * 0.5f, 100}, {{200, 100}}, juce::ModifierKeys::rightButtonModifier);
     EXPECT_TRUE (markers.calls.empty());
+}
+
+TEST_F (SampleDisplayTest, AMarkerInADisplayWithoutWidthReportsNothing)
+{
+    MarkerRecorder markers;
+    SampleControlView view (&markers);
+    auto& start = *view.cursors[0];
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    start.mouseDown (directMouseEvent (start, {0, 0}, left));
+    start.mouseDrag (directMouseEvent (start, {30, 0}, left));
+    start.mouseUp (directMouseEvent (start, {30, 0}, left));
+    EXPECT_TRUE (markers.calls.empty());
+    EXPECT_EQ (start.value, 0.0f);
+    EXPECT_FALSE (start.isDragging);
 }
 
 TEST_F (SampleDisplayTest, TheLoopAppearsOnlyWhileLoopingAndTheCrossfadeSlantsItsSides)

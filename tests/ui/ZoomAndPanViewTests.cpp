@@ -1,4 +1,5 @@
 #include "ControlWidgetTestSupport.h"
+#include "DirectMouseEvent.h"
 
 #include "UI/Controls/ZoomAndPanView.h"
 
@@ -73,25 +74,6 @@ protected:
     MouseEvents events{window};
 };
 
-juce::MouseEvent eventAt (juce::Component& component, juce::Point<float> at, juce::ModifierKeys mods)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return {juce::Desktop::getInstance().getMainMouseSource(),
-            at,
-            mods,
-            juce::MouseInputSource::defaultPressure,
-            juce::MouseInputSource::defaultOrientation,
-            juce::MouseInputSource::defaultRotation,
-            juce::MouseInputSource::defaultTiltX,
-            juce::MouseInputSource::defaultTiltY,
-            &component,
-            &component,
-            now,
-            at,
-            now,
-            1,
-            false};
-}
 } // namespace
 
 TEST_F (ZoomAndPanViewTest, AVerticalDragZoomsAroundThePointerAndTheClampsKeepTheContentOverTheView)
@@ -214,9 +196,9 @@ TEST_F (ZoomAndPanViewTest, AViewWithoutAreaTakesNoPointerPositionFromADrag)
 {
     RecordingZoomView empty;
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
-    empty.mouseDown (eventAt (empty, {0, 0}, left));
-    empty.mouseDrag (eventAt (empty, {10, 40}, left));
-    empty.mouseUp (eventAt (empty, {10, 40}, left));
+    empty.mouseDown (directMouseEvent (empty, {0, 0}, left));
+    empty.mouseDrag (directMouseEvent (empty, {10, 40}, left));
+    empty.mouseUp (directMouseEvent (empty, {10, 40}, left));
     EXPECT_EQ (empty.calls, std::vector<std::string> ({"started", "ended"}));
     EXPECT_EQ (empty.contentBounds, juce::Rectangle<float> (0.0f, 0.0f, 1.0f, 1.0f));
     for (const auto& w : empty.windows)
