@@ -95,7 +95,8 @@ TEST_F (ContentViewSheetTest, TheSampleEditorShowsALoadedFileWithItsMarkersLoopA
         const auto view = editor.getView().getBounds();
         const int row = view.getY() + view.getHeight() / 4;
         // Inside the start and end markers the band is blue, outside grey; the markers in their colours.
-        const auto at = [&view] (float fraction) { return view.getX() + juce::roundToInt (fraction * view.getWidth()); };
+        const auto at = [&view] (float fraction)
+        { return view.getX() + juce::roundToInt (fraction * view.getWidth()); };
         EXPECT_TRUE (anyBlue (image, {at (0.15f), view.getY(), 3, view.getHeight() / 2}));
         EXPECT_FALSE (anyBlue (image, {at (0.04f), view.getY(), 3, view.getHeight() / 2}));
         EXPECT_GT (strongestAlphaOf (image, juce::Colours::darkgrey, {at (0.04f), row - 10, 3, 20}), 200);
@@ -123,7 +124,7 @@ TEST_F (ContentViewSheetTest, TheGrainViewDrawsItsGridAndGrainsInPerspective)
 {
     // start, length, lateral, colour, vertical, thickness, phase, reversed, window, last
     std::vector<std::array<float, 10>> grains = {
-        {0, 9000, -1.2f, 0, 0.2f, 1.0f, 0.5f, 0, 0, 0},     {4000, 20000, 1.5f, 1, 0.6f, 1.2f, 0.3f, 0, 0.5f, 0},
+        {0, 9000, -1.2f, 0, 0.2f, 1.0f, 0.5f, 0, 0, 0},      {4000, 20000, 1.5f, 1, 0.6f, 1.2f, 0.3f, 0, 0.5f, 0},
         {12000, 15000, -0.4f, 2, 0.9f, 1.5f, 0.7f, 1, 1, 0}, {25000, 30000, 2.5f, 3, 0.4f, 2.0f, 0.45f, 0, 2, 0},
         {60000, 40000, -3.5f, 1, 0.7f, 3.0f, 0.5f, 0, 0, 0}, {2000, 5000, 0.3f, 3, 0.1f, 0.8f, 0.85f, 0, 0.2f, 0},
     };

@@ -45,7 +45,8 @@ protected:
     /** The grains only, without the frame. */
     static juce::Image paintGrains (GrainsComponent& component)
     {
-        return render (component.getWidth(), component.getHeight(), [&component] (juce::Graphics& g)
+        return render (component.getWidth(), component.getHeight(),
+                       [&component] (juce::Graphics& g)
                        {
                            g.reduceClipRegion (4, 4, component.getWidth() - 8, component.getHeight() - 8);
                            component.paint (g);
@@ -63,8 +64,8 @@ TEST_F (GrainViewTest, TheProjectionPutsTheViewingDirectionAtTheCentre)
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {0, 0, 1, {100, 50}},  {1, 0, 1, {200, 50}},     {0, 1, 1, {100, 0}},    {-2, -1, 2, {0, 75}},
-        {0, 0, 0, {-1, -1}},   {5, 5, 0, {-1, -1}},      {nan, 0, 1, {-1, -1}},  {0, nan, 1, {-1, -1}},
+        {0, 0, 1, {100, 50}},  {1, 0, 1, {200, 50}},        {0, 1, 1, {100, 0}},   {-2, -1, 2, {0, 75}},
+        {0, 0, 0, {-1, -1}},   {5, 5, 0, {-1, -1}},         {nan, 0, 1, {-1, -1}}, {0, nan, 1, {-1, -1}},
         {0, 0, nan, {-1, -1}}, {3, -4, 0.1f, {3100, 2050}},
     };
     for (const auto& c : cases)
@@ -121,12 +122,12 @@ TEST_F (GrainViewTest, GrainsThatCannotBeDrawnAreSkippedAndTheListIsCapped)
         bool kept;
     };
     const Case cases[] = {
-        {"colour 3.99", 3, 3.99f, true},   {"colour -0.5 (truncates to 0)", 3, -0.5f, true},
-        {"colour 4", 3, 4.0f, false},      {"colour -1", 3, -1.0f, false},
-        {"colour NaN", 3, nan, false},     {"colour infinite", 3, inf, false},
-        {"colour 1e9", 3, 1.0e9f, false},  {"negative length", 1, -1.0f, false},
-        {"length NaN", 1, nan, false},     {"a window with no fade", 8, -0.1f, false},
-        {"a window NaN", 8, nan, false},   {"a window infinite", 8, inf, false},
+        {"colour 3.99", 3, 3.99f, true},     {"colour -0.5 (truncates to 0)", 3, -0.5f, true},
+        {"colour 4", 3, 4.0f, false},        {"colour -1", 3, -1.0f, false},
+        {"colour NaN", 3, nan, false},       {"colour infinite", 3, inf, false},
+        {"colour 1e9", 3, 1.0e9f, false},    {"negative length", 1, -1.0f, false},
+        {"length NaN", 1, nan, false},       {"a window with no fade", 8, -0.1f, false},
+        {"a window NaN", 8, nan, false},     {"a window infinite", 8, inf, false},
         {"a flat window", 8, 1000.0f, true},
     };
     GrainsComponent component;

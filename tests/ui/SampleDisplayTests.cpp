@@ -63,7 +63,8 @@ Reference reference (const GuardedSample& sample, float windowStart, float windo
     r.interpolated = span / points < 2.0L;
     if (r.interpolated)
     {
-        const long double first = reverse ? (1.0L - windowStart) * length : static_cast<long double> (windowStart) * length;
+        const long double first =
+            reverse ? (1.0L - windowStart) * length : static_cast<long double> (windowStart) * length;
         for (long long i = 0; i < points; ++i)
         {
             const long double position = reverse ? first - span / points * i : first + span / points * i;

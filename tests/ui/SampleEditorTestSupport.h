@@ -34,13 +34,15 @@ private:
             parameters.add (std::make_unique<juce::AudioParameterFloat> (
                 juce::ParameterID (id, 1), id, juce::NormalisableRange<float> (0.0f, 100.0f), defaultValue));
         };
-        parameters.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID ("Reverse", 1), "Reverse", false));
+        parameters.add (
+            std::make_unique<juce::AudioParameterBool> (juce::ParameterID ("Reverse", 1), "Reverse", false));
         parameters.add (std::make_unique<juce::AudioParameterFloat> (
             juce::ParameterID ("Gain", 1), "Gain", juce::NormalisableRange<float> (-24.0f, 24.0f), 0.0f));
         percent ("Start", 0.0f);
         percent ("End", 100.0f);
         percent ("LoopStart", 0.0f);
-        parameters.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID ("PlayMode", 1), "PlayMode", 0, 2, 0));
+        parameters.add (
+            std::make_unique<juce::AudioParameterInt> (juce::ParameterID ("PlayMode", 1), "PlayMode", 0, 2, 0));
         parameters.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID ("Loop", 1), "Loop", false));
         percent ("Crossfade", 0.0f);
         return parameters;

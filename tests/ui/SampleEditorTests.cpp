@@ -103,7 +103,10 @@ TEST_F (SampleEditorTest, ThePlayModeDecidesWhetherTheLoopAndItsCrossfadeShow)
         float crossfade;
     };
     const Case cases[] = {
-        {0, true, true, 0.5f}, {1, true, true, 0.0f}, {2, true, false, 0.0f}, {0, false, false, 0.5f},
+        {0, true, true, 0.5f},
+        {1, true, true, 0.0f},
+        {2, true, false, 0.0f},
+        {0, false, false, 0.5f},
     };
     for (const auto& c : cases)
     {
@@ -273,8 +276,8 @@ TEST_F (SampleEditorTest, TheViewFillsTheCellInsideItsMarginsOverTheTitle)
     const auto l = container.getLeftMargin(), r = container.getRightMargin();
     const auto t = container.getTopMargin(), b = container.getBottomMargin();
     container.setSize (500, 180);
-    EXPECT_EQ (view().getBounds(), juce::Rectangle<int> (static_cast<int> (l), static_cast<int> (t),
-                                                         static_cast<int> (500.0f - (l + r)),
-                                                         static_cast<int> (180.0f - (t + b))));
+    EXPECT_EQ (view().getBounds(),
+               juce::Rectangle<int> (static_cast<int> (l), static_cast<int> (t), static_cast<int> (500.0f - (l + r)),
+                                     static_cast<int> (180.0f - (t + b))));
     EXPECT_EQ (display().getBounds(), view().getLocalBounds());
 }

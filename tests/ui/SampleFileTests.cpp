@@ -190,10 +190,10 @@ TEST_F (SampleFileTest, EachFileIsOpenedWithItsLengthAndChannelsOrRefused)
          },
          0, 0, -1.0f},
         {"a text file named .wav", "notes.wav",
-         [] (const juce::File& f) { return f.replaceWithText ("These are not the samples you are looking for.\n"); },
-         0, 0, -1.0f},
-        {"an empty file named .flac", "nothing.flac", [] (const juce::File& f) { return f.create().wasOk(); }, 0,
+         [] (const juce::File& f) { return f.replaceWithText ("These are not the samples you are looking for.\n"); }, 0,
          0, -1.0f},
+        {"an empty file named .flac", "nothing.flac", [] (const juce::File& f) { return f.create().wasOk(); }, 0, 0,
+         -1.0f},
     };
 
     for (const auto& c : cases)

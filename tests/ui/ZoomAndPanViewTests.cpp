@@ -26,10 +26,7 @@ public:
 
     void onInteractionStarted() override { calls.push_back ("started"); }
     void onInteractionEnded() override { calls.push_back ("ended"); }
-    void onZoomAndPanChanged (float start, float end, float touch) override
-    {
-        windows.push_back ({start, end, touch});
-    }
+    void onZoomAndPanChanged (float start, float end, float touch) override { windows.push_back ({start, end, touch}); }
 
     juce::Component content;
     std::vector<std::string> calls;

@@ -94,10 +94,10 @@ void GrainsComponent::paint (juce::Graphics& g)
         if (grain.isReversed)
             extent = -extent;
 
-        const float near[] = {x, y, z};
-        const float far[] = {x, y, z + extent};
-        const auto from = spaceToScreen (width, height, near);
-        const auto to = spaceToScreen (width, height, far);
+        const float startPoint[] = {x, y, z};
+        const float endPoint[] = {x, y, z + extent};
+        const auto from = spaceToScreen (width, height, startPoint);
+        const auto to = spaceToScreen (width, height, endPoint);
 
         const float fade = fadeOf (grain);
         float envelope = 1.0f;
@@ -116,8 +116,8 @@ void GrainsComponent::paint (juce::Graphics& g)
         stroke.lineTo (to);
         g.setColour (palette[static_cast<std::size_t> (grain.colourIndex)].withAlpha (
             std::clamp (1.0f - (z - 0.1f) / 10.0f, 0.0f, 1.0f)));
-        g.strokePath (stroke, juce::PathStrokeType (strokeWidth, juce::PathStrokeType::curved,
-                                                    juce::PathStrokeType::rounded));
+        g.strokePath (stroke,
+                      juce::PathStrokeType (strokeWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
     g.setColour (juce::Colours::white);

@@ -18,10 +18,10 @@ void SampleReadHeadsView::updateReadHeads (std::vector<Sampler::ReadPosition> ne
     newReadPositions.erase (std::remove_if (newReadPositions.begin(), newReadPositions.end(),
                                             [] (const auto& head) { return ! std::isfinite (head.position); }),
                             newReadPositions.end());
-    newGrainPositions.erase (
-        std::remove_if (newGrainPositions.begin(), newGrainPositions.end(),
-                        [] (const auto& grain) { return ! std::isfinite (grain.x) || ! std::isfinite (grain.y); }),
-        newGrainPositions.end());
+    newGrainPositions.erase (std::remove_if (newGrainPositions.begin(), newGrainPositions.end(),
+                                             [] (const auto& grain)
+                                             { return ! std::isfinite (grain.x) || ! std::isfinite (grain.y); }),
+                             newGrainPositions.end());
     readPositions = std::move (newReadPositions);
     grainPositions = std::move (newGrainPositions);
     repaint();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "GranularSampler.h"
-#include "Sampler.h"
 #include "SampleControlView.h"
 #include "SampleReadHeadsView.h"
 #include "SampleWaveform.h"
+#include "Sampler.h"
 #include "UI/Controls/UIView.h"
 
 #include <memory>
