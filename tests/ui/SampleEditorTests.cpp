@@ -1,6 +1,8 @@
 #include "SampleEditorTestSupport.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -280,4 +282,31 @@ TEST_F (SampleEditorTest, TheViewFillsTheCellInsideItsMarginsOverTheTitle)
                juce::Rectangle<int> (static_cast<int> (l), static_cast<int> (t), static_cast<int> (500.0f - (l + r)),
                                      static_cast<int> (180.0f - (t + b))));
     EXPECT_EQ (display().getBounds(), view().getLocalBounds());
+}
+
+TEST_F (SampleEditorTest, HostAutomationOnAnotherThreadIsShownAtTheTicks)
+{
+    container.attach (processor.tree);
+    std::atomic<bool> done{false};
+    std::thread audio (
+        [&]
+        {
+            for (int i = 0; i < 3000; ++i)
+            {
+                setHost ("End", static_cast<float> (i % 100));
+                setHost ("PlayMode", static_cast<float> (i % 3));
+                setHost ("Loop", static_cast<float> (i % 2));
+            }
+            done = true;
+        });
+    while (! done)
+        container.update();
+    audio.join();
+    container.update();
+
+    // The last values: End 2999 % 100 = 99, PlayMode 2999 % 3 = 2 (no loop shown), Loop 1.
+    EXPECT_FLOAT_EQ (markers().cursors[1]->value, 0.99f);
+    EXPECT_EQ (container.playMode, 2);
+    EXPECT_EQ (container.loopState, 1);
+    EXPECT_FALSE (markers().isLooping);
 }
