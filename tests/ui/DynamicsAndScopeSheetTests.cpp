@@ -131,6 +131,10 @@ TEST_F (DynamicsAndScopeSheetTest, EveryViewDrawsTwoStatesAtEachWindowScale)
             SCOPED_TRACE (v.name);
             auto& cell = *v.cell;
             cell.setMainColor (Torvik::blue);
+            // Cells stand in a section taller than themselves, whose height sizes the two-frequency labels.
+            juce::Component section;
+            section.setSize (scaled (v.width), 2 * scaled (v.height));
+            section.addAndMakeVisible (cell);
             cell.setBounds (0, 0, scaled (v.width), scaled (v.height));
             cell.attach (std::string (v.name) == "three-band" ? dynamicsProcessor.treeState : processor.treeState);
             v.first();
@@ -150,6 +154,7 @@ TEST_F (DynamicsAndScopeSheetTest, EveryViewDrawsTwoStatesAtEachWindowScale)
             g.drawImageAt (firstImage, x, gap);
             g.drawImageAt (secondImage, x, gap + rowHeight + gap);
             x += scaled (v.width) + gap;
+            section.removeChildComponent (&cell);
         }
         saveScreenshot (sheet, "dynamics-and-scope-views-" + juce::String (juce::roundToInt (scale * 100.0f)));
     }
