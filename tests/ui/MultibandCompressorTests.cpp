@@ -69,6 +69,32 @@ TEST_F (MultibandTest, APressPicksTheNearestThresholdOrBothAndTheDragKeepsLowerB
         EXPECT_TRUE (band.draggedParameters.empty());
         EXPECT_FLOAT_EQ (plain ("LowUpper"), -20.0f) << "other bands stay";
     }
+
+    band.setSize (100, 0);
+    band.mouseDown (mouseEventOn (band, {50, 0}));
+    band.mouseDrag (mouseEventOn (band, {50, 10}));
+    EXPECT_TRUE (band.draggedParameters.empty()) << "a band without height has no scale to drag on";
+}
+
+TEST_F (MultibandTest, HoverHighlightsTheThresholdsAPressWouldTake)
+{
+    auto& band = view (0);
+    struct Case
+    {
+        float at;
+        bool upper, lower;
+    };
+    const Case cases[] = {{-10, true, false}, {-21, true, false}, {-30, true, true}, {-41, false, true},
+                          {-59, false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.at);
+        band.mouseMove (mouseEventOn (band, {50, yOf (c.at)}, {}));
+        EXPECT_EQ (band.upperHovered, c.upper);
+        EXPECT_EQ (band.lowerHovered, c.lower);
+    }
+    band.mouseExit (mouseEventOn (band, {50, -5}, {}));
+    EXPECT_FALSE (band.upperHovered || band.lowerHovered);
 }
 
 TEST_F (MultibandTest, RightButtonMovesNothingAndOffersBothThresholdsLowerFirst)

@@ -3,6 +3,7 @@
 #include "UI/Controls/HostParameterAssignment.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -76,10 +77,9 @@ void MultibandCompressorBandView::mouseMove (const juce::MouseEvent& event)
 
 void MultibandCompressorBandView::mouseExit (const juce::MouseEvent&)
 {
-    if (upperHovered || lowerHovered)
-        repaint();
-    upperHovered = false;
-    lowerHovered = false;
+    for (bool* hovered : {&upperHovered, &lowerHovered})
+        if (std::exchange (*hovered, false))
+            repaint();
 }
 
 void MultibandCompressorBandView::mouseDown (const juce::MouseEvent& event)
