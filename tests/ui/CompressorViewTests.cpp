@@ -55,10 +55,14 @@ TEST_F (CompressorViewTest, TheCurveFollowsThresholdSlopeKneeAndMakeUpGain)
     const Case cases[] = {
         {"all zero: the diagonal", {0, 0, 0, 0, 0}, {{0, 600}, {600, 0}, {600, 0}, {600, 0}, {600, 0}}},
         {"a soft knee", {-20, 0.25f, 6, 0, 0}, {{0, 600}, {340, 260}, {400, 200}, {460, 185}, {600, 150}}},
-        {"make-up gain raises it all", {-20, 0.25f, 6, 0, 6}, {{0, 540}, {340, 200}, {400, 140}, {460, 125}, {600, 90}}},
+        {"make-up gain raises it all",
+         {-20, 0.25f, 6, 0, 6},
+         {{0, 540}, {340, 200}, {400, 140}, {460, 125}, {600, 90}}},
         {"no knee: a sharp corner", {-30, 0.5f, 0, 0, 0}, {{0, 600}, {300, 300}, {300, 300}, {300, 300}, {600, 150}}},
         {"slope 1: straight", {-30, 1.0f, 6, 0, 0}, {{0, 600}, {240, 360}, {300, 300}, {360, 240}, {600, 0}}},
-        {"out of the scale: limited", {-500, 9.0f, -4, 0, notANumber}, {{0, 600}, {0, 600}, {0, 600}, {0, 600}, {600, 0}}},
+        {"out of the scale: limited",
+         {-500, 9.0f, -4, 0, notANumber},
+         {{0, 600}, {0, 600}, {0, 600}, {0, 600}, {600, 0}}},
     };
     LentViewFeed feed (kernel(), meterId, 5);
     CompressorViewContainer cell (feed.parameter(), nullptr, nullptr, "Comp");
@@ -88,7 +92,10 @@ TEST_F (CompressorViewTest, TheShadingGrowsWithTheLevelUnderTheCurveOnly)
         float level;
         bool leftShaded, rightShaded;
     };
-    const Case cases[] = {{0.0f, false, false}, {40.0f, false, false}, {60.0f, true, false}, {100.0f, true, true},
+    const Case cases[] = {{0.0f, false, false},
+                          {40.0f, false, false},
+                          {60.0f, true, false},
+                          {100.0f, true, true},
                           {notANumber, false, false}};
     for (const auto& c : cases)
     {
@@ -201,11 +208,26 @@ TEST_F (CompressorViewTest, TheDoubleCurveHasTwoKneesAroundAUnitySection)
         std::vector<juce::Point<float>> points;
     };
     const Case cases[] = {
-        {"apart", -40, 0.5f, -20, 4, 6,
+        {"apart",
+         -40,
+         0.5f,
+         -20,
+         4,
+         6,
          {{0, 800}, {140, 520}, {200, 400}, {260, 340}, {340, 260}, {400, 200}, {460, 185}, {600, 150}}},
-        {"overlapping knees meet at -30 dB", -40, 0.5f, -20, 4, 15,
+        {"overlapping knees meet at -30 dB",
+         -40,
+         0.5f,
+         -20,
+         4,
+         15,
          {{0, 800}, {50, 700}, {200, 400}, {300, 300}, {300, 300}, {400, 200}, {550, 162.5f}, {600, 150}}},
-        {"ratio 0 stays finite", -40, 0.0f, -20, 0.0f, 0,
+        {"ratio 0 stays finite",
+         -40,
+         0.0f,
+         -20,
+         0.0f,
+         0,
          {{0, 12400}, {200, 400}, {200, 400}, {200, 400}, {400, 200}, {400, 200}, {400, 200}, {600, -11800}}},
     };
     DoubleCompressorViewContainer cell (nullptr, "Gate");
@@ -248,7 +270,9 @@ TEST_F (CompressorViewTest, MuteAndStateHideThePeakShadingAndStateGreysTheTitle)
         bool state, mute;
         bool shaded, grey;
     };
-    const Case cases[] = {{true, false, true, false}, {true, true, false, false}, {false, false, false, true},
+    const Case cases[] = {{true, false, true, false},
+                          {true, true, false, false},
+                          {false, false, false, true},
                           {false, true, false, true}};
     LentViewFeed feed (kernel(), meterId, 1);
     DoubleCompressorViewContainer cell (feed.parameter(), "Gate");
@@ -276,7 +300,8 @@ TEST_F (CompressorViewTest, MuteAndStateHideThePeakShadingAndStateGreysTheTitle)
         float decibels;
         bool leftShaded, rightShaded;
     };
-    const Peak peaks[] = {{-59.4f, false, false}, {-30.0f, true, false}, {0.0f, true, true}, {12.0f, true, true},
+    const Peak peaks[] = {{-59.4f, false, false},     {-30.0f, true, false},
+                          {0.0f, true, true},         {12.0f, true, true},
                           {notANumber, false, false}, {-std::numeric_limits<float>::infinity(), false, false}};
     for (const auto& p : peaks)
     {

@@ -39,18 +39,28 @@ protected:
         std::vector<View> list;
 
         auto pitch = std::make_unique<ZavavezViewContainer> (feed.parameter(), "Pitch");
-        list.push_back ({"two-frequency", std::move (pitch), 300, 150, [this] { setBlock ({0.0f, 0.3f, 445.0f, 110.0f}); },
-                         [this] { setBlock ({0.7f, 1.0f, 27.5f, 4186.0f}); }});
+        list.push_back ({"two-frequency", std::move (pitch), 300, 150,
+                         [this] {
+                             setBlock ({0.0f, 0.3f, 445.0f, 110.0f});
+                         },
+                         [this] {
+                             setBlock ({0.7f, 1.0f, 27.5f, 4186.0f});
+                         }});
 
         auto comp = std::make_unique<CompressorViewContainer> (feed.parameter(), nullptr, nullptr, "Compressor");
         list.push_back ({"compressor", std::move (comp), 160, 190,
-                         [this] { setBlock ({-20.0f, 0.25f, 6.0f, 70.0f, 0.0f}); },
-                         [this] { setBlock ({-36.0f, 0.5f, 0.0f, 100.0f, 6.0f}); }});
+                         [this] {
+                             setBlock ({-20.0f, 0.25f, 6.0f, 70.0f, 0.0f});
+                         },
+                         [this] {
+                             setBlock ({-36.0f, 0.5f, 0.0f, 100.0f, 6.0f});
+                         }});
 
         auto gate = std::make_unique<DoubleCompressorViewContainer> (feed.parameter(), "Expander");
         auto* g = gate.get();
         list.push_back ({"double compressor", std::move (gate), 160, 190,
-                         [this, g] {
+                         [this, g]
+                         {
                              setBlock ({-24.0f});
                              g->setBelowThreshold (-40.0f);
                              g->setBelowRatio (0.5f);
@@ -62,7 +72,8 @@ protected:
 
         auto bands = std::make_unique<MultibandCompressorContainer> (nullptr, dynamics.thresholdList(), "Bands");
         auto* b = bands.get();
-        const auto levels = [b] (float low, float mid, float high) {
+        const auto levels = [b] (float low, float mid, float high)
+        {
             const float peaks[] = {low, mid, high};
             for (std::size_t i = 0; i < 3; ++i)
             {
@@ -71,13 +82,15 @@ protected:
             }
         };
         list.push_back ({"three-band", std::move (bands), 240, 220,
-                         [b, levels] {
+                         [b, levels]
+                         {
                              b->setBandColour (0, Torvik::blue);
                              b->setBandColour (1, Torvik::green);
                              b->setBandColour (2, Torvik::orange);
                              levels (-30.0f, -12.0f, -45.0f);
                          },
-                         [b, levels] {
+                         [b, levels]
+                         {
                              b->setBandSolo (1, true);
                              b->setBandMute (2, true);
                              b->setBandCompressorState (0, false);
@@ -89,7 +102,8 @@ protected:
         auto* s = scope.get();
         s->curves->setClock ([] { return 250; });
         list.push_back ({"oscilloscope", std::move (scope), 260, 150, [s] { s->curves->update(); },
-                         [s] {
+                         [s]
+                         {
                              s->curves->initCurves (2, 0.0f, 0.25f, 0.8f, 0.8f, true, 1.0f, 1.0f);
                              s->setDelayTime (5.0f);
                          }});

@@ -16,7 +16,8 @@ protected:
     /** Hands out the given frame intervals, then 0. */
     static MultiCurvesComponent::Clock scripted (std::deque<int> intervals)
     {
-        return [intervals]() mutable {
+        return [intervals]() mutable
+        {
             if (intervals.empty())
                 return 0;
             const int next = intervals.front();
@@ -94,17 +95,16 @@ TEST_F (MultiOscilloscopeTest, SettersKeepEveryValueDrawable)
          [] (const auto& c) { return c.delayLinesCount == 0; }},
         {"a negative rate", [] (auto& c) { c.setRate (-5.0f); }, [] (const auto& c) { return c.rate == 0.0f; }},
         {"NaN everywhere",
-         [] (auto& c) {
-             c.initCurves (2, notANumber, notANumber, notANumber, notANumber, true, notANumber, notANumber);
-         },
-         [] (const auto& c) {
+         [] (auto& c)
+         { c.initCurves (2, notANumber, notANumber, notANumber, notANumber, true, notANumber, notANumber); },
+         [] (const auto& c)
+         {
              return c.delayLinesCount == 2 && c.offset == 0.4f && c.width == 0.6f && c.rightDepth == 1.0f &&
                     c.leftDepth == 0.4f && c.equalDepth && c.feedback == 0.5f && c.rate == 5.0f;
          }},
         {"huge depths and feedback", [] (auto& c) { c.initCurves (3, 1.0f, 0.2f, 50.0f, -4.0f, false, 1e9f, 2.0f); },
-         [] (const auto& c) {
-             return c.delayLinesCount == 3 && c.rightDepth == 1.0f && c.leftDepth == 0.0f && c.feedback == 1.0f;
-         }},
+         [] (const auto& c)
+         { return c.delayLinesCount == 3 && c.rightDepth == 1.0f && c.leftDepth == 0.0f && c.feedback == 1.0f; }},
     };
     for (const auto& c : cases)
     {
@@ -121,7 +121,7 @@ TEST_F (MultiOscilloscopeTest, SettersKeepEveryValueDrawable)
     MultiCurvesComponent curves;
     curves.delayLinesCount = 12; // even when the field is set directly, only the colour table's rows are drawn
     curves.setBounds (0, 0, 200, 100);
-    (void) render (curves);
+    (void)render (curves);
 }
 
 TEST_F (MultiOscilloscopeTest, TheDelayTimeLightensTheBackgroundAtTheNextTick)
@@ -130,9 +130,8 @@ TEST_F (MultiOscilloscopeTest, TheDelayTimeLightensTheBackgroundAtTheNextTick)
     cell.setBounds (0, 0, 300, 150);
     auto& curves = *cell.curves;
     curves.setDelayLinesCount (0);
-    const auto background = [&curves] {
-        return render (curves).getPixelAt (curves.getWidth() / 2, curves.getHeight() / 4);
-    };
+    const auto background = [&curves]
+    { return render (curves).getPixelAt (curves.getWidth() / 2, curves.getHeight() / 4); };
 
     cell.setDelayTime (1.0f);
     EXPECT_FALSE (cell.needsRepaint) << "the current delay time";

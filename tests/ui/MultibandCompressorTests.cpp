@@ -84,8 +84,8 @@ TEST_F (MultibandTest, HoverHighlightsTheThresholdsAPressWouldTake)
         float at;
         bool upper, lower;
     };
-    const Case cases[] = {{-10, true, false}, {-21, true, false}, {-30, true, true}, {-41, false, true},
-                          {-59, false, true}};
+    const Case cases[] = {
+        {-10, true, false}, {-21, true, false}, {-30, true, true}, {-41, false, true}, {-59, false, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.at);
@@ -128,7 +128,8 @@ TEST_F (MultibandTest, SoloMuteAndStateDecideWhatEachBandGreys)
     {
         bool peakGrey, thresholdsShown, thresholdsGrey;
     };
-    const auto expectBands = [this] (std::initializer_list<Flags> expected) {
+    const auto expectBands = [this] (std::initializer_list<Flags> expected)
+    {
         std::size_t i = 0;
         for (const auto& f : expected)
         {
@@ -285,5 +286,5 @@ TEST_F (MultibandTest, FewerThanSixParametersLeaveTheLastBandsWithoutThresholds)
     auto& v = *shortCell.bands[1]->view;
     v.mouseDown (mouseEventOn (v, {10, 10}));
     EXPECT_TRUE (v.draggedParameters.empty());
-    (void) render (shortCell);
+    (void)render (shortCell);
 }

@@ -57,8 +57,8 @@ private:
     {
         juce::AudioProcessorValueTreeState::ParameterLayout parameters;
         const auto add = [&] (const std::string& name, juce::NormalisableRange<float> range, float value) {
-            parameters.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID (name, 1), name, range,
-                                                                         value));
+            parameters.add (
+                std::make_unique<juce::AudioParameterFloat> (juce::ParameterID (name, 1), name, range, value));
         };
         add ("Threshold", {-60.0f, 0.0f}, -30.0f);
         add ("Ratio", {1.0f, 20.0f}, 4.0f);
@@ -79,9 +79,8 @@ struct DynamicsParameters
             controls.push_back (std::make_unique<Parameter> (id++, name, -60.0f, 0.0f, 0.0f, ParameterUnit::Decibels,
                                                              std::vector<ParameterFlags>{}, 1.0f));
         for (const auto& name : DynamicsProcessor::thresholdNames())
-            thresholds.push_back (std::make_unique<Parameter> (id++, name, -60.0f, 0.0f, 0.0f,
-                                                               ParameterUnit::Decibels, std::vector<ParameterFlags>{},
-                                                               1.0f));
+            thresholds.push_back (std::make_unique<Parameter> (id++, name, -60.0f, 0.0f, 0.0f, ParameterUnit::Decibels,
+                                                               std::vector<ParameterFlags>{}, 1.0f));
     }
 
     std::vector<Parameter*> thresholdList()
@@ -142,8 +141,9 @@ inline std::vector<juce::Point<float>> pathPoints (const juce::Path& path)
 }
 
 /** A mouse event on component at position with the buttons of mods, for handlers called directly. */
-inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position,
-                                      juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
+inline juce::MouseEvent
+mouseEventOn (juce::Component& component, juce::Point<float> position,
+              juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
 {
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,

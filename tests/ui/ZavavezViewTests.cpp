@@ -45,8 +45,16 @@ TEST (NoteNames, NamesNoteNumbersWithTheirOctaveDownToTheLowestInt)
         int note;
         const char* name;
     };
-    const Case cases[] = {{60, "C4"},      {69, "A4"},     {0, "C-1"},    {-1, "B-1"},     {-12, "C-2"},
-                          {-1500, "C-126"}, {-241, "B-21"}, {-250, "D-21"}, {127, "G9"},     {70, "A#4"},
+    const Case cases[] = {{60, "C4"},
+                          {69, "A4"},
+                          {0, "C-1"},
+                          {-1, "B-1"},
+                          {-12, "C-2"},
+                          {-1500, "C-126"},
+                          {-241, "B-21"},
+                          {-250, "D-21"},
+                          {127, "G9"},
+                          {70, "A#4"},
                           {std::numeric_limits<int>::min(), "E-178956971"}};
     for (const auto& c : cases)
         EXPECT_EQ (MusicUtils::noteNumberToNoteName (c.note), juce::String (c.name)) << c.note;
@@ -102,9 +110,9 @@ TEST_F (ZavavezViewTest, WingsNarrowTowardsTheCentreAsTheirValueRises)
         int leftX, leftWidth, rightX, rightWidth;
     };
     // W = 400: a quarter is 100, the centre line at 200.
-    const Case cases[] = {{0.0f, 100, 99, 200, 100}, {0.5f, 150, 49, 200, 50}, {1.0f, 199, 1, 200, 0},
-                          {std::numeric_limits<float>::quiet_NaN(), 100, 99, 200, 100}, {7.0f, 199, 1, 200, 0},
-                          {-3.0f, 100, 99, 200, 100}};
+    const Case cases[] = {{0.0f, 100, 99, 200, 100}, {0.5f, 150, 49, 200, 50},
+                          {1.0f, 199, 1, 200, 0},    {std::numeric_limits<float>::quiet_NaN(), 100, 99, 200, 100},
+                          {7.0f, 199, 1, 200, 0},    {-3.0f, 100, 99, 200, 100}};
     Bound bound (*this, 4);
     for (const auto& c : cases)
     {
@@ -112,7 +120,7 @@ TEST_F (ZavavezViewTest, WingsNarrowTowardsTheCentreAsTheirValueRises)
         bound.feed[0] = 0.25f;
         bound.feed[1] = c.value;
         bound.view.update();
-        (void) render (bound.view);
+        (void)render (bound.view);
         const auto& wings = bound.view.wings;
         EXPECT_EQ (wings[2]->getBounds(), juce::Rectangle<int> (c.leftX, 0, c.leftWidth, 200));
         EXPECT_EQ (wings[3]->getBounds(), juce::Rectangle<int> (c.rightX, 0, c.rightWidth, 200));
@@ -137,7 +145,7 @@ TEST_F (ZavavezViewTest, AWingValueChangeRepaintsTheCellAndAFrequencyChangeOnlyI
     bound.view.setCachedComponentImage (nullptr);
     bound.feed[1] = 1.0f;
     bound.view.update();
-    (void) render (bound.view);
+    (void)render (bound.view);
     EXPECT_EQ (bound.view.wings[3]->getWidth(), 0) << "the next paint lays the wings out again";
 }
 

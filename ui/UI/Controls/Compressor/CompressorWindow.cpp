@@ -102,6 +102,6 @@ void CompressorWindow::mouseDrag (const juce::MouseEvent& event)
         HostParameterAssignment::assign (*firstParameter,
                                          firstParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, firstStart + a)));
     if (secondParameter != nullptr)
-        HostParameterAssignment::assign (
-            *secondParameter, secondParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, secondStart + b)));
+        HostParameterAssignment::assign (*secondParameter,
+                                         secondParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, secondStart + b)));
 }

@@ -16,8 +16,7 @@ float slopeOf (float ratio, float current)
 } // namespace
 
 DoubleCompressorViewContainer::DoubleCompressorViewContainer (ParameterUI* feed, std::string containerTitle)
-    : UIContainer (feed, std::move (containerTitle)),
-      window (std::make_unique<DoubleCompressorWindow> (&peakViewState))
+    : UIContainer (feed, std::move (containerTitle)), window (std::make_unique<DoubleCompressorWindow> (&peakViewState))
 {
     compressorViewState = true;
     compressorViewMute = false;

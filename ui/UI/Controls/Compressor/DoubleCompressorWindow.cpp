@@ -28,9 +28,7 @@ bool takeOver (float value, float& drawn)
 }
 } // namespace
 
-DoubleCompressorWindow::DoubleCompressorWindow (const bool* showPeak) : peakVisible (showPeak)
-{
-}
+DoubleCompressorWindow::DoubleCompressorWindow (const bool* showPeak) : peakVisible (showPeak) {}
 
 void DoubleCompressorWindow::update()
 {

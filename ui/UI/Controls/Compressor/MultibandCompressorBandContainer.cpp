@@ -42,7 +42,8 @@ MultibandCompressorBandContainer::~MultibandCompressorBandContainer()
 void MultibandCompressorBandContainer::attach (juce::AudioProcessorValueTreeState& tree)
 {
     view->treeState = &tree;
-    const auto bind = [&] (Parameter* p) -> juce::AudioParameterFloat* {
+    const auto bind = [&] (Parameter* p) -> juce::AudioParameterFloat*
+    {
         if (p == nullptr)
             return nullptr;
         return dynamic_cast<juce::AudioParameterFloat*> (HostParameterAssignment::listen (tree, p->name, *this));

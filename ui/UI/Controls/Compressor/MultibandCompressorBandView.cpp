@@ -12,8 +12,8 @@ constexpr float pickDistance = 3.0f;
 
 MultibandCompressorBandView::MultibandCompressorBandView (const bool* peakGrey, const bool* thresholdsGrey,
                                                           const bool* thresholdsShown)
-    : peakIsGrey (peakGrey), thresholdsVisible (thresholdsShown), thresholdsAreGrey (thresholdsGrey),
-      peakColours{Torvik::green, Torvik::white.darker (0.4f)}
+    : peakIsGrey (peakGrey), thresholdsVisible (thresholdsShown),
+      thresholdsAreGrey (thresholdsGrey), peakColours{Torvik::green, Torvik::white.darker (0.4f)}
 {
 }
 

@@ -73,7 +73,7 @@ void MultibandCompressorContainer::resized()
 MultibandCompressorBandContainer* MultibandCompressorContainer::band (int index)
 {
     return index >= 0 && static_cast<std::size_t> (index) < bands.size() ? bands[static_cast<std::size_t> (index)].get()
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 void MultibandCompressorContainer::setBandColour (int index, juce::Colour colour)

@@ -5,8 +5,7 @@
 #include <cmath>
 
 MultiOscilloscopeContainer::MultiOscilloscopeContainer (ParameterUI* feed, std::string containerTitle)
-    : UIContainer (feed, std::move (containerTitle)),
-      curves (std::make_unique<MultiCurvesComponent>())
+    : UIContainer (feed, std::move (containerTitle)), curves (std::make_unique<MultiCurvesComponent>())
 {
     needsRepaint = false;
     needsUpdate = true;

@@ -33,13 +33,13 @@ bool differs (float read, float last)
 juce::String frequencyText (float hertz)
 {
     float m = hertz > 0.0f ? 17.31234f * std::log (hertz * 0.1223122f) : -1500.0f;
-    if (!std::isfinite (m)) // never reaches the whole-number conversion
+    if (! std::isfinite (m)) // never reaches the whole-number conversion
         m = -1500.0f;
     const float r = std::copysign (std::floor (std::abs (m) + 0.49999997f), m);
     const float d = m - r;
     const auto deviation = (d > 0.0f ? "+" : "") + juce::String (d, 2);
-    return MusicUtils::noteNumberToNoteName (static_cast<int> (r)) + "\n" + deviation + "\n" +
-           juce::String (hertz, 1) + "Hz";
+    return MusicUtils::noteNumberToNoteName (static_cast<int> (r)) + "\n" + deviation + "\n" + juce::String (hertz, 1) +
+           "Hz";
 }
 } // namespace
 

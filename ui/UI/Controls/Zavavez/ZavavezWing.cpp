@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-ZavavezWing::ZavavezWing (int wingIndex) : index (wingIndex)
-{
-}
+ZavavezWing::ZavavezWing (int wingIndex) : index (wingIndex) {}
 
 juce::Path ZavavezWing::designOutline (bool upper)
 {
