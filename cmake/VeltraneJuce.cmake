@@ -54,6 +54,11 @@ function(veltrane_add_juce_library target)
     if(VELTRANE_SANITIZE OR VELTRANE_TSAN)
         target_compile_options(${target} PRIVATE -g1)
     endif()
+    # JUCE's FLAC reader shifts negative samples left, which every compiler we use defines as C++20 does; the
+    # sanitizers keep checking everything else in JUCE and all shifts in our own code.
+    if(VELTRANE_SANITIZE)
+        target_compile_options(${target} PRIVATE -fno-sanitize=shift-base)
+    endif()
 endfunction()
 
 veltrane_add_juce_library(veltrane_juce

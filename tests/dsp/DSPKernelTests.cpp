@@ -185,8 +185,12 @@ TEST (DSPKernel, AllocationMakesFeedbackBlocksFlagsAndABufferEntryForEveryId)
     ASSERT_EQ (kernel.feedbackValues.size(), idCount);
     ASSERT_EQ (kernel.modulatedFlags.size(), idCount);
     EXPECT_NE (kernel.feedbackValues[gainId], nullptr);
-    EXPECT_NE (kernel.feedbackValues[meterId], nullptr) << "an editor entry has one feedback value";
+    EXPECT_NE (kernel.feedbackValues[meterId], nullptr) << "an editor entry has the feedback values it declares";
     EXPECT_EQ (kernel.feedbackValues[stepsId], nullptr);
+    const auto meterValues = kernel.getParameters()->parametersById[meterId]->valueCount;
+    ASSERT_EQ (meterValues, 4);
+    for (int i = 0; i < meterValues; ++i)
+        EXPECT_EQ (kernel.feedbackValues[meterId][i], 0.0f) << "every declared value is allocated and cleared";
     for (auto* flag : kernel.modulatedFlags)
         EXPECT_FALSE (*flag);
     EXPECT_EQ (kernel.buffers.buffers.size(), idCount);

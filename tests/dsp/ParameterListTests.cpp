@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace
@@ -50,7 +52,7 @@ TEST (ParameterList, HostParametersKeepTheirAddOrderAndEditorEntriesStayOutOfIt)
     EXPECT_EQ (list.dspParameters[3]->id, 2);
 
     EXPECT_EQ (list.getDSPParameter (1), nullptr) << "an editor-only entry";
-    EXPECT_EQ (list.parametersById[1]->valueCount, 1) << "an editor entry always has one feedback value";
+    EXPECT_EQ (list.parametersById[1]->valueCount, 7) << "an editor entry has the feedback values it asks for";
     EXPECT_NE (dynamic_cast<SyncRateParameter*> (list.getDSPParameter (2)), nullptr);
     EXPECT_EQ (list.getDSPParameter (5), nullptr) << "an id beyond the table";
     EXPECT_EQ (list.getDSPParameter (-1), nullptr);
@@ -58,6 +60,25 @@ TEST (ParameterList, HostParametersKeepTheirAddOrderAndEditorEntriesStayOutOfIt)
     EXPECT_EQ (list.getParameter ("Meter"), list.parametersById[1]);
     EXPECT_EQ (list.getParameter ("Depth"), list.parametersById[3]);
     EXPECT_EQ (list.getParameter ("depth"), nullptr) << "names compare exactly";
+}
+
+TEST (ParameterList, AnEditorEntryKeepsTheFeedbackCountItIsGiven)
+{
+    struct Case
+    {
+        int given;
+        int kept;
+    };
+    const Case cases[] = {{1, 1}, {4, 4}, {6, 6}, {0, 0}, {-3, 0}};
+    List list (static_cast<int> (std::size (cases)));
+    for (std::size_t i = 0; i < std::size (cases); ++i)
+        list.addUI (i, "View" + std::to_string (i), cases[i].given);
+    for (std::size_t i = 0; i < std::size (cases); ++i)
+    {
+        auto* entry = dynamic_cast<ParameterUI*> (list.parametersById[i]);
+        ASSERT_NE (entry, nullptr);
+        EXPECT_EQ (entry->valueCount, cases[i].kept) << "given " << cases[i].given;
+    }
 }
 
 TEST (ParameterListDeathTest, ANameWithAColonAbortsTheProcess)

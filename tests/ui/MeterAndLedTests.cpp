@@ -128,7 +128,8 @@ TEST_F (ControlWidgetTest, AStereoMeterOverAOneFloatBlockNeverReadsTheSecondFloa
 {
     // The second float lies past the meter's block: were it read, it would fill the second bar.
     LentFeedbackBlock block (kernel(), meterId, {60.0f, 40.0f, 40.0f, 40.0f});
-    PeakMeterContainer meter (meterParameter(), "Level");
+    ParameterUI oneFloat (meterId, "Meter", 1);
+    PeakMeterContainer meter (&oneFloat, "Level");
     meter.setBounds (0, 0, 60, 160);
     meter.attach (processor.treeState);
     meter.setIsStereo (true);
@@ -204,7 +205,8 @@ TEST_F (ControlWidgetTest, AnLedColumnOverAOneFloatBlockNeitherReadsNorWritesPas
     {
         SCOPED_TRACE (trigger ? "trigger" : "follow");
         LentFeedbackBlock block (kernel(), meterId, {0.5f, 1.0f, 1.0f, 1.0f});
-        LEDContainer led (meterParameter(), "Env");
+        ParameterUI oneFloat (meterId, "Meter", 1);
+        LEDContainer led (&oneFloat, "Env");
         led.setLEDCount (4);
         led.setTrigMode (trigger);
         led.attach (processor.treeState);

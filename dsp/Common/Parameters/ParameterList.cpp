@@ -5,6 +5,7 @@
 #include "ParameterUI.h"
 #include "SyncRateParameter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -49,10 +50,10 @@ void ParameterList::addTemplate (unsigned long id, std::string name, const SyncR
     addDSPParameter (new SyncRateParameter (static_cast<int> (id), std::move (name), source, defaultRate, valueCount));
 }
 
-void ParameterList::addUI (unsigned long id, std::string name, int)
+void ParameterList::addUI (unsigned long id, std::string name, int count)
 {
     auto& slot = parametersById.at (id);
-    slot = new ParameterUI (static_cast<int> (id), std::move (name));
+    slot = new ParameterUI (static_cast<int> (id), std::move (name), std::max (count, 0));
     dspParametersById[id] = nullptr;
 }
 

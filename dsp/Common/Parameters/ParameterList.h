@@ -41,7 +41,7 @@ public:
                       unsigned long valueCount);
     void addTemplate (unsigned long id, std::string name, const SyncRateParameterTemplate& source,
                       TorvikDSP::SyncRate defaultRate, unsigned long valueCount);
-    /** An entry the editor reads (one feedback value), not a host parameter; count is not used. */
+    /** An entry the editor reads (count feedback values; a negative count means none), not a host parameter. */
     void addUI (unsigned long id, std::string name, int count);
     /** Takes ownership; aborts on a name with a colon (names are host identifiers and preset keys). */
     void addDSPParameter (Parameter* parameter);

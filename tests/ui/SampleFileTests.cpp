@@ -1,0 +1,281 @@
+#include "SampleEditorTestSupport.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <iostream>
+
+namespace
+{
+/** A folder of its own for the audio files a test writes. */
+class AudioFileFolder
+{
+public:
+    AudioFileFolder()
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("veltrane-sample-files", "", false);
+        folder.createDirectory();
+    }
+    ~AudioFileFolder() { folder.deleteRecursively(); }
+
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+    /** Writes frames of a sine (a different pitch per channel) in format; false when the format cannot write
+        that kind of file here. */
+    static bool write (juce::AudioFormat& format, const juce::File& file, int channels, int frames, int bits)
+    {
+        file.deleteFile();
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        if (! stream->openedOk())
+            return false;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (stream.get(), 44100.0, static_cast<unsigned int> (channels), bits, {}, 0));
+        if (writer == nullptr)
+            return false;
+        stream.release(); // the writer owns it now
+        juce::AudioBuffer<float> buffer (channels, frames);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < frames; ++i)
+                buffer.setSample (c, i, expectedSample (c, i));
+        return writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+    }
+
+    static float expectedSample (int channel, int frame)
+    {
+        return 0.5f * std::sin (0.01f * static_cast<float> ((channel + 1) * frame));
+    }
+
+private:
+    juce::File folder;
+};
+
+/** Replaces the 4 bytes at offset with value, little-endian. */
+void patch (const juce::File& file, juce::int64 offset, juce::uint32 value)
+{
+    juce::MemoryBlock data;
+    ASSERT_TRUE (file.loadFileAsData (data));
+    ASSERT_GE (static_cast<juce::int64> (data.getSize()), offset + 4);
+    auto* bytes = static_cast<juce::uint8*> (data.getData()) + offset;
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<juce::uint8> (value >> (8 * i));
+    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+}
+
+/** Where the file's chunk of that name starts (its name's first byte); -1 when it has none. */
+juce::int64 chunkOffset (const juce::File& file, const char* name)
+{
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data))
+        return -1;
+    const auto* bytes = static_cast<const char*> (data.getData());
+    for (std::size_t i = 12; i + 4 <= data.getSize(); ++i)
+        if (std::memcmp (bytes + i, name, 4) == 0)
+            return static_cast<juce::int64> (i);
+    return -1;
+}
+
+void truncate (const juce::File& file, std::size_t bytes)
+{
+    juce::MemoryBlock data;
+    ASSERT_TRUE (file.loadFileAsData (data));
+    ASSERT_LT (bytes, data.getSize());
+    ASSERT_TRUE (file.replaceWithData (data.getData(), bytes));
+}
+
+class SampleFileTest : public UITest
+{
+protected:
+    SampleFileTest()
+    {
+        setWindowHeight (330.0f);
+        container.setBounds (0, 0, 600, 200);
+        container.attach (processor.tree);
+        container.setDelegate (&sampler);
+        sampler.container = &container;
+    }
+
+    SampleView& view() { return container.getView(); }
+
+    /** The first registered format whose name contains name. */
+    juce::AudioFormat* format (const char* name)
+    {
+        auto& manager = view().formatManager;
+        for (int i = 0; i < manager.getNumKnownFormats(); ++i)
+            if (manager.getKnownFormat (i)->getFormatName().containsIgnoreCase (name))
+                return manager.getKnownFormat (i);
+        return nullptr;
+    }
+
+    SamplerProcessor processor;
+    SamplerParameters parameters;
+    SampleViewContainer container{&parameters.display, parameters.list(), "Sample"};
+    TestSampler sampler;
+    AudioFileFolder folder;
+};
+} // namespace
+
+TEST_F (SampleFileTest, TheDialogOffersEveryRegisteredFormatsPatterns)
+{
+    // What this build registers on Linux: WAV, AIFF, FLAC and Ogg Vorbis.
+    EXPECT_EQ (view().getAudioFormats(), "*.wav,*.bwf,*.aiff,*.aif,*.flac,*.ogg");
+
+    SampleView bare (nullptr);
+    bare.formatManager.clearFormats();
+    EXPECT_EQ (bare.getAudioFormats(), "");
+}
+
+TEST_F (SampleFileTest, EachFileIsOpenedWithItsLengthAndChannelsOrRefused)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        /** Writes the file; false when this build cannot write that kind. */
+        std::function<bool (const juce::File&)> make;
+        int channels; // 0: refused
+        int frames;
+        /** Largest difference from what was written; negative: the content is not compared. */
+        float tolerance;
+    };
+    auto writer = [this] (const char* formatName, int channels, int frames, int bits)
+    {
+        return [this, formatName, channels, frames, bits] (const juce::File& f)
+        {
+            auto* target = format (formatName);
+            return target != nullptr && AudioFileFolder::write (*target, f, channels, frames, bits);
+        };
+    };
+    const Case cases[] = {
+        {"WAV 16-bit mono", "mono16.wav", writer ("WAV", 1, 1000, 16), 1, 1000, 1e-4f},
+        {"WAV 24-bit stereo", "stereo24.wav", writer ("WAV", 2, 1000, 24), 2, 1000, 1e-6f},
+        {"WAV 32-bit float stereo", "stereo32.wav", writer ("WAV", 2, 1000, 32), 2, 1000, 0.0f},
+        {"WAV of one sample", "one.wav", writer ("WAV", 1, 1, 16), 1, 1, 1e-4f},
+        {"WAV of 99 samples", "ninetynine.wav", writer ("WAV", 2, 99, 16), 2, 99, 1e-4f},
+        {"WAV of no samples", "empty.wav", writer ("WAV", 2, 0, 16), 0, 0, -1.0f},
+        {"WAV of four channels", "quad.wav", writer ("WAV", 4, 100, 16), 0, 0, -1.0f},
+        {"AIFF 16-bit stereo", "stereo16.aiff", writer ("AIFF", 2, 500, 16), 2, 500, 1e-4f},
+        {"FLAC 16-bit stereo", "stereo16.flac", writer ("FLAC", 2, 1000, 16), 2, 1000, 1e-4f},
+        {"FLAC 24-bit mono", "mono24.flac", writer ("FLAC", 1, 1000, 24), 1, 1000, 1e-6f},
+        {"Ogg Vorbis stereo", "stereo.ogg", writer ("Ogg", 2, 4410, 16), 2, 4410, -1.0f},
+        // The header is whole, the data cut in half: the missing frames read as silence.
+        {"WAV cut in its data", "cutdata.wav",
+         [&] (const juce::File& f)
+         {
+             if (! writer ("WAV", 2, 1000, 16) (f))
+                 return false;
+             const auto data = chunkOffset (f, "data");
+             truncate (f, static_cast<std::size_t> (data + 8 + 2000));
+             return true;
+         },
+         2, 1000, -1.0f},
+        {"WAV cut in its header", "cutheader.wav",
+         [&] (const juce::File& f)
+         {
+             if (! writer ("WAV", 2, 1000, 16) (f))
+                 return false;
+             truncate (f, 20);
+             return true;
+         },
+         0, 0, -1.0f},
+        // Its data chunk claims half a billion frames in a file of 1000.
+        {"WAV whose header lies about its length", "lying.wav",
+         [&] (const juce::File& f)
+         {
+             if (! writer ("WAV", 2, 1000, 16) (f))
+                 return false;
+             patch (f, 4, 0x7ffffff8u);
+             patch (f, chunkOffset (f, "data") + 4, 0x7ffffff0u);
+             return true;
+         },
+         0, 0, -1.0f},
+        {"a text file named .wav", "notes.wav",
+         [] (const juce::File& f) { return f.replaceWithText ("These are not the samples you are looking for.\n"); }, 0,
+         0, -1.0f},
+        {"an empty file named .flac", "nothing.flac", [] (const juce::File& f) { return f.create().wasOk(); }, 0, 0,
+         -1.0f},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = folder.file (c.file);
+        if (! c.make (file))
+        {
+            std::cout << "[ NOTE     ] this build cannot write " << c.name << "; not tried\n";
+            continue;
+        }
+        sampler.sample.setSize (0, 0);
+        const int loadedBefore = sampler.loaded;
+
+        EXPECT_EQ (view().isInterestedInFileDrag ({file.getFullPathName()}), c.channels > 0);
+        view().filesDropped ({file.getFullPathName()}, 10, 10);
+        if (c.channels == 0)
+        {
+            EXPECT_EQ (sampler.loaded, loadedBefore);
+            continue;
+        }
+        ASSERT_EQ (sampler.loaded, loadedBefore + 1);
+        EXPECT_EQ (sampler.sample.getNumChannels(), c.channels);
+        EXPECT_EQ (sampler.sample.getNumSamples(), c.frames);
+        EXPECT_EQ (view().sampleLength, static_cast<unsigned long> (c.frames));
+        EXPECT_EQ (view().sampleWindow->numChannels, static_cast<unsigned long> (c.channels));
+        if (c.tolerance < 0.0f)
+            continue;
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int i = 0; i < c.frames; ++i)
+            {
+                ASSERT_NEAR (sampler.sample.getSample (ch, i), AudioFileFolder::expectedSample (ch, i), c.tolerance)
+                    << "channel " << ch << ", frame " << i;
+            }
+    }
+
+    // The half that was cut off reads as silence; the half that is there is the sine.
+    const auto cut = folder.file ("cutdata.wav");
+    view().filesDropped ({cut.getFullPathName()}, 10, 10);
+    ASSERT_EQ (sampler.sample.getNumSamples(), 1000);
+    EXPECT_NEAR (sampler.sample.getSample (1, 400), AudioFileFolder::expectedSample (1, 400), 1e-4f);
+    EXPECT_EQ (sampler.sample.getMagnitude (0, 500, 500), 0.0f);
+}
+
+TEST_F (SampleFileTest, OnlyTheFirstDroppedFileIsLoadedAndNothingWithoutASampler)
+{
+    auto* wav = format ("WAV");
+    ASSERT_NE (wav, nullptr);
+    const auto first = folder.file ("first.wav"), second = folder.file ("second.wav");
+    ASSERT_TRUE (AudioFileFolder::write (*wav, first, 1, 300, 16));
+    ASSERT_TRUE (AudioFileFolder::write (*wav, second, 2, 700, 16));
+
+    view().filesDropped ({first.getFullPathName(), second.getFullPathName()}, 10, 10);
+    EXPECT_EQ (sampler.loadCalls, 1);
+    EXPECT_EQ (sampler.sample.getNumSamples(), 300);
+    EXPECT_FALSE (view().isDraggingOver);
+
+    container.setDelegate (nullptr);
+    view().filesDropped ({second.getFullPathName()}, 10, 10);
+    EXPECT_FALSE (view().isInterestedInFileDrag ({second.getFullPathName()}));
+    view().loadFile (second);
+    EXPECT_EQ (sampler.loadCalls, 1);
+    EXPECT_EQ (sampler.asked, 0);
+
+    // With a sampler, a file no format reads is offered to it as a null reader, and a drop loads nothing.
+    container.setDelegate (&sampler);
+    const auto text = folder.file ("text.wav");
+    ASSERT_TRUE (text.replaceWithText ("text"));
+    EXPECT_FALSE (view().isInterestedInFileDrag ({text.getFullPathName()}));
+    EXPECT_EQ (sampler.asked, 1);
+    view().filesDropped ({text.getFullPathName()}, 10, 10);
+    EXPECT_EQ (sampler.loadCalls, 1);
+}
+
+TEST_F (SampleFileTest, ADragOverTheViewLightsItUntilItLeavesOrDrops)
+{
+    view().fileDragEnter ({}, 1, 1);
+    EXPECT_TRUE (view().isDraggingOver);
+    const auto lit = render (view().getWidth(), view().getHeight(), [this] (juce::Graphics& g) { view().paint (g); });
+    EXPECT_TRUE (anyPaint (lit, view().getLocalBounds()));
+    view().fileDragExit ({});
+    EXPECT_FALSE (view().isDraggingOver);
+    const auto dark = render (view().getWidth(), view().getHeight(), [this] (juce::Graphics& g) { view().paint (g); });
+    EXPECT_FALSE (anyPaint (dark, view().getLocalBounds()));
+}
