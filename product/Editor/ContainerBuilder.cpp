@@ -5,21 +5,27 @@
 #include "ContainerKinds.h"
 #include "UI/Controls/ADSR/ADSRContainer.h"
 #include "UI/Controls/Button/SimpleButtonContainer.h"
+#include "UI/Controls/Compressor/CompressorViewContainer.h"
+#include "UI/Controls/Compressor/DoubleCompressorViewContainer.h"
+#include "UI/Controls/Compressor/MultibandCompressorContainer.h"
 #include "UI/Controls/Curve/SimpleCurveContainer.h"
 #include "UI/Controls/CurveSequencer/CurveSequencerContainer.h"
 #include "UI/Controls/DropdownList/DropdownListContainer.h"
 #include "UI/Controls/Filter/DoubleFilterContainer.h"
 #include "UI/Controls/Filter/FilterContainer.h"
+#include "UI/Controls/Granulizer/GranulizerViewContainer.h"
 #include "UI/Controls/Knob/KnobContainer.h"
 #include "UI/Controls/Knob/WaveformKnobContainer.h"
 #include "UI/Controls/Meters/LEDContainer.h"
 #include "UI/Controls/Meters/PeakMeterContainer.h"
 #include "UI/Controls/MutableContainer/MutableContainer.h"
 #include "UI/Controls/OnOff/BitFlagsGroupContainer.h"
+#include "UI/Controls/Oscilloscopes/MultiOscilloscopeContainer.h"
 #include "UI/Controls/OnOff/OnOffContainer.h"
 #include "UI/Controls/OnOff/OnOffGroupContainer.h"
 #include "UI/Controls/Phaser/PhaserViewContainer.h"
 #include "UI/Controls/Radio/RadioContainer.h"
+#include "UI/Controls/Sample/SampleViewContainer.h"
 #include "UI/Controls/Slider/DoubleSliderContainer.h"
 #include "UI/Controls/Slider/SliderContainer.h"
 #include "UI/Controls/StepSequencer/StepSequencerContainer.h"
@@ -30,6 +36,7 @@
 #include "UI/Controls/XY/XYControlContainer.h"
 #include "UI/Controls/XY/XYControlView.h"
 #include "UI/Controls/XY/XYMidiContainer.h"
+#include "UI/Controls/Zavavez/ZavavezViewContainer.h"
 
 namespace
 {
@@ -48,6 +55,15 @@ std::vector<Parameter*> asParameters (const std::vector<ParameterBase*>& extras)
 Parameter* extraParameter (const std::vector<ParameterBase*>& extras, std::size_t i)
 {
     return dynamic_cast<Parameter*> (extras.at (i));
+}
+
+/** The extras as host parameters, of which the container reads the first count: an entry that gives fewer is a
+    table error (std::out_of_range). */
+std::vector<Parameter*> atLeast (const std::vector<ParameterBase*>& extras, std::size_t count)
+{
+    if (count > 0)
+        static_cast<void> (extras.at (count - 1));
+    return asParameters (extras);
 }
 
 /** The candidates' roles of two filters, sorted by unit: the first of a role goes to the first filter, any later one
@@ -103,6 +119,8 @@ UIContainer* ContainerBuilder::build (ParameterBase* parameter, std::string labe
     if (static_cast<unsigned int> (kind) > static_cast<unsigned int> (kind::last))
         return nullptr;
     auto* hostParameter = dynamic_cast<Parameter*> (parameter);
+    // The views of kernel output are fed through an editor-only value; an entry of the other type gives none.
+    auto* feed = dynamic_cast<ParameterUI*> (parameter);
     switch (kind)
     {
         case kind::slider:
@@ -174,6 +192,10 @@ UIContainer* ContainerBuilder::build (ParameterBase* parameter, std::string labe
             return new DropdownListContainer (parameter, label, strings, colours);
         case kind::curveSequencer:
             return new CurveSequencerContainer (hostParameter, asParameters (extraParameters), label);
+        case kind::oscilloscope:
+            return feed != nullptr ? new MultiOscilloscopeContainer (feed, label) : nullptr;
+        case kind::granulizer:
+            return feed != nullptr ? new GranulizerViewContainer (feed, label) : nullptr;
         case kind::stepSequencer:
             return hostParameter != nullptr
                        ? new StepSequencerContainer (hostParameter, asParameters (extraParameters), label)
@@ -196,6 +218,8 @@ UIContainer* ContainerBuilder::build (ParameterBase* parameter, std::string labe
         case kind::adsr:
             return hostParameter != nullptr ? new ADSRContainer (hostParameter, asParameters (extraParameters), label)
                                             : nullptr;
+        case kind::twoFrequencies:
+            return feed != nullptr ? new ZavavezViewContainer (feed, label) : nullptr;
         case kind::wavetable:
         {
             auto* second = extraParameter (extraParameters, 0);
@@ -215,6 +239,24 @@ UIContainer* ContainerBuilder::build (ParameterBase* parameter, std::string labe
             auto* dots = extraParameters.empty() ? nullptr : dynamic_cast<ParameterUI*> (extraParameters[0]);
             auto* switchParameter = extraParameters.size() < 2 ? nullptr : extraParameter (extraParameters, 1);
             return new SimpleCurveContainer (hostParameter, label, dots, switchParameter);
+        }
+        case kind::compressor:
+        {
+            auto* first = extraParameter (extraParameters, 0);
+            auto* second = extraParameter (extraParameters, 1);
+            return feed != nullptr ? new CompressorViewContainer (feed, first, second, label) : nullptr;
+        }
+        case kind::multibandCompressor:
+        {
+            auto thresholds = atLeast (extraParameters, 6);
+            return feed != nullptr ? new MultibandCompressorContainer (feed, std::move (thresholds), label) : nullptr;
+        }
+        case kind::doubleCompressor:
+            return feed != nullptr ? new DoubleCompressorViewContainer (feed, label) : nullptr;
+        case kind::sampleEditor:
+        {
+            auto related = atLeast (extraParameters, 8);
+            return feed != nullptr ? new SampleViewContainer (feed, std::move (related), label) : nullptr;
         }
         case kind::mutableContainer:
         {
