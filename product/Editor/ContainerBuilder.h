@@ -19,10 +19,11 @@ class ContainerBuilder
 public:
     virtual ~ContainerBuilder() = default;
 
-    /** A new container the caller owns, or null for a kind without a container (-1, anything above 32, and the
-        kinds this build has no widget for). A kind that needs further parameters or texts reads them with bound
-        checks: a table that gives too few is a design error and throws std::out_of_range. Extras beyond those a
-        kind uses are ignored. */
+    /** A new container the caller owns, or null: for a kind outside 0..32 (-1 included), and for an entry whose
+        parameters are not of the types its widget edits or shows (a main parameter of the other type, a double
+        filter without a frequency and a resonance for each filter). A kind that needs further parameters or texts
+        reads them with bound checks: a table that gives too few is a design error and throws std::out_of_range.
+        Extras beyond those a kind uses are ignored. */
     virtual UIContainer* build (ParameterBase* parameter, std::string label, ContainerKind kind,
                                 std::vector<ParameterBase*> extraParameters, std::vector<std::string> strings,
                                 std::vector<juce::Colour> colours);

@@ -3,6 +3,7 @@
 #include "UI/Design/PluginDesign.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Page;
@@ -23,6 +24,10 @@ public:
     static std::vector<ContainerKind> kindsShown();
 
 private:
+    /** Keeps the section for the design's lifetime. */
+    Section* keep (std::unique_ptr<Section> section);
+    void addPage (const char* name, std::vector<std::pair<Section*, float>> pageSections);
+
     std::vector<std::unique_ptr<Section>> sections;
     std::vector<std::unique_ptr<Page>> pageList;
 };

@@ -39,6 +39,67 @@ enum Id : unsigned long
     // Sequencer page.
     sequencerFirstStep,
     sequencerLastStep = sequencerFirstStep + 15,
+    barFirstStep,
+    barLastStep = barFirstStep + 7,
+    // Pads page.
+    padX,
+    padY,
+    stopX,
+    stopY,
+    stopTrigger,
+    midiX,
+    midiY,
+    midiHold,
+    filterFrequency,
+    filterResonance,
+    // Editors page.
+    lowFrequency,
+    lowRes,
+    lowGain,
+    lowOn,
+    highFrequency,
+    highRes,
+    highGain,
+    highOn,
+    envelopeAttack,
+    envelopeDecay,
+    envelopeSustain,
+    envelopeRelease,
+    curveAmount,
+    curveDots,
+    curveBipolar,
+    // Shapers page.
+    shaperDrive,
+    shaperOffset,
+    shaperShift,
+    tablePosition,
+    tableMorph,
+    tableAsymmetric,
+    wavetablePosition,
+    wavetableMorph,
+    phaserCentre,
+    phaserSpread,
+    // Dynamics page.
+    twoFrequencies,
+    compressorFeed,
+    compressorThreshold,
+    compressorRatio,
+    bandsFeed,
+    bandFirstThreshold,
+    bandLastThreshold = bandFirstThreshold + 5,
+    doubleCompressorFeed,
+    scopeFeed,
+    // Sampler page.
+    sampleFeed,
+    sampleReverse,
+    sampleGain,
+    sampleStart,
+    sampleEnd,
+    sampleLoopStart,
+    samplePlayMode,
+    sampleLoop,
+    sampleCrossfade,
+    grainFeed,
     idCount
 };
 
@@ -69,6 +130,8 @@ public:
 
 private:
     ParameterBufferList buffers;
+    /** Every host parameter with a feedback value: the widgets show its current (ramped) value. */
+    std::vector<ParameterElement> shown;
     double playedSeconds = 0.0;
 };
 } // namespace gallery

@@ -6,6 +6,7 @@
 #include "Processors/EffectProcessor.h"
 #include "UI/Controls/MutableContainer/MutableConfiguration.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,11 @@ public:
     explicit GalleryEditor (PluginProcessor& owner);
     ~GalleryEditor() override;
 
+    /** The framework's tick, then the views that a product feeds through setters are fed, moving with time. */
+    void timerCallback() override;
+    /** Feeds those views as they would be at seconds, as a product's editor would on its tick. */
+    void feedViews (double seconds);
+
     /** The container of the parameter with that id, or null. */
     template <typename Container> Container* containerOf (unsigned long id)
     {
@@ -25,9 +31,30 @@ public:
     }
 
 private:
+    void handOverTables();
+
     MutableConfiguration::Map mutations;
     std::vector<std::unique_ptr<MutableConfiguration::Control>> mutationControls;
     std::vector<std::unique_ptr<MutableConfiguration::ControlValue>> mutationValues;
+
+    // What a product's DSP side would own and hand to the views.
+    std::vector<float> shaperTable;
+    int shaperTableCount = 8;
+    std::vector<float> wavetable;
+    int wavetableCount = 10;
+    bool tableChanged = true;
+    bool tableThreeD = true;
+    bool tableRedraw = true;
+    bool wavetableChanged = true;
+    bool wavetableThreeD = true;
+    float notes[4] = {};
+    float spreads[4] = {};
+    float peakLevel = -60.0f;
+    juce::AudioBuffer<float> sample;
+    std::vector<float*> sampleChannels;
+    std::vector<std::array<float, 10>> grains;
+    std::vector<float*> grainPointers;
+    double startSeconds = 0.0;
 };
 
 /** A stereo effect over the gallery kernel, without presets, whose editor is the gallery. */

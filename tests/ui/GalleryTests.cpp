@@ -2,12 +2,14 @@
 #include "UITestSupport.h"
 #include "gallery/GalleryDesign.h"
 #include "gallery/GalleryProcessor.h"
+#include "plugin/ProcessorTestSupport.h"
 #include "plugin/TemporaryHome.h"
 
 #include "LookAndFeel/CommonLookAndFeel.h"
 #include "UI/Controls/UIContainer.h"
 #include "UI/Design/Page.h"
 
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -41,6 +43,11 @@ protected:
 
 TEST_F (GalleryTest, EveryKindTheDesignNamesGetsAPlacedCellOfNonEmptySize)
 {
+    std::vector<ContainerKind> everyKind;
+    for (ContainerKind kind = 0; kind <= 32; ++kind)
+        everyKind.push_back (kind);
+    EXPECT_EQ (GalleryDesign::kindsShown(), everyKind) << "the gallery shows every widget kind once";
+
     auto editor = open();
     ASSERT_NE (editor, nullptr);
     const auto settings = GalleryDesign().getUiSettings();
@@ -72,15 +79,24 @@ TEST_F (GalleryTest, EveryKindTheDesignNamesGetsAPlacedCellOfNonEmptySize)
 
 TEST_F (GalleryTest, TicksWithMovingValuesAndEveryPageIsPhotographedAtThreeScales)
 {
+    processor.setPlayConfigDetails (2, 2, 48000.0, 800);
+    processor.prepareToPlay (48000.0, 800);
     auto editor = open();
     ASSERT_NE (editor, nullptr);
-    auto& kernel = processor.galleryKernel();
     const int pageCount = static_cast<int> (editor->design->pages.size());
+    juce::AudioBuffer<float> audio (2, 800);
+    juce::MidiBuffer midi;
     for (int tick = 0; tick < 120; ++tick)
     {
-        kernel.moveFeedback (tick / 60.0);
-        if (tick % 30 == 0)
-            editor->onPageSelected ((tick / 30) % pageCount);
+        // A sixtieth of a second of audio between ticks, with the host moving a few parameters.
+        audio.clear();
+        processor.processBlock (audio, midi);
+        setPlainValue (processor, "PadX", 0.5f + 0.4f * std::sin (tick * 0.1f));
+        setPlainValue (processor, "LowFrequency", 100.0f + 5.0f * static_cast<float> (tick));
+        setPlainValue (processor, "TablePosition", static_cast<float> (tick % 60) / 60.0f);
+        editor->feedViews (tick / 60.0);
+        if (tick % 17 == 0)
+            editor->onPageSelected ((tick / 17) % pageCount);
         editor->timerCallback();
     }
     for (const float scale : {0.8f, 1.0f, 1.5f})
