@@ -42,7 +42,7 @@ for i in "${!targets[@]}"; do
     printf '%-14s %10s runs in %s s: %s\n' "$target" "${runs:-?}" "$seconds" "$status"
     if [[ "$status" != clean ]]; then
         grep -E 'ERROR|SUMMARY|fuzz check failed|runtime error|Test unit written' "$tree/fuzz-findings/$target.log" |
-            head -20
+            head -20 || true
     fi
 done
 exit "$failed"

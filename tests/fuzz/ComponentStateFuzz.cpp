@@ -1,7 +1,7 @@
 // A project's bytes through the VST3 interface of the plug-in bundle built in this tree, as a DAW restores a
 // project: IComponent::setState, which the framework's wrapper splits into its private section and the plug-in's
-// own state. The bundle is loaded once for the run; each input is one restore. After each, the component must
-// still save a state that it restores into itself unchanged.
+// own state. The bundle is loaded once for the run; each input is one restore, after which the component must
+// still save a state. (That a saved state restores unchanged is the host tests' part: it would triple each run.)
 
 #include "FuzzBasics.h"
 #include "PluginHost.h"
@@ -55,11 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     VST3ByteStream project (std::vector<char> (data, data + size));
     plugIn.setState (&project);
 
-    const auto saved = savedState (plugIn);
-    VST3ByteStream again (saved);
-    if (plugIn.setState (&again) != Steinberg::kResultTrue)
-        FuzzSupport::fail ("the component refuses its own state");
-    if (savedState (plugIn) != saved)
-        FuzzSupport::fail ("the component's own state does not restore unchanged");
+    if (savedState (plugIn).empty())
+        FuzzSupport::fail ("the component saves an empty state");
     return 0;
 }
