@@ -1,16 +1,20 @@
 # Builds every JUCE module target against a patched copy of Debian's JUCE module tree.
 #
-# Why: JUCE 7.0.5's VST3 wrapper copies each bus's channel mapping (it holds a std::vector) on every processed
-# block, so every block allocates and frees on the audio thread. JUCE 7.0.6 binds the mapping by reference;
-# patches/juce-7.0.5-vst3-channel-mapping-by-reference.patch is that one-line change.
+# Why: two faults of JUCE 7.0.5's VST3 wrapper, each mended by one patch in patches/:
+# - juce-7.0.5-vst3-channel-mapping-by-reference.patch: the wrapper copies each bus's channel mapping (it holds a
+#   std::vector) on every processed block, so every block allocates and frees on the audio thread. JUCE 7.0.6 binds
+#   the mapping by reference; the patch is that one-line change.
+# - juce-7.0.5-vst3-private-state-size-check.patch: the wrapper trusts the size stored before the private section at
+#   the end of a component state and reads that far outside the state; a project with a wrong size crashes the
+#   host. The patch checks the size against the bytes present before anything is read.
 #
 # How: include this file right after find_package(JUCE). At configure time the module tree is copied into the
-# build tree, the patch is applied to the copy, and the JUCE module targets (sources, include folders, module
+# build tree, the patches are applied to the copy, and the JUCE module targets (sources, include folders, module
 # paths) are pointed at the copy, so the plug-in, the tests and the tools all compile the same patched modules.
-# When Debian's tree already carries the change (a JUCE from 7.0.6 on), nothing is copied and the tree is used
-# as it stands; configuring fails when the patch neither applies nor is already applied.
+# A patch the tree already carries is skipped; when the tree carries them all, nothing is copied and the tree is
+# used as it stands. Configuring fails when a patch neither applies nor is already applied.
 #
-# Drop this file, the patch and the include once Debian's juce-modules-source ships JUCE 7.0.6 or later.
+# Drop a patch when Debian's juce-modules-source carries its change, and this file with the last of them.
 
 if(NOT DEFINED JUCE_MODULES_DIR OR NOT IS_DIRECTORY "${JUCE_MODULES_DIR}")
     message(FATAL_ERROR "PatchedJuce.cmake: include it after find_package(JUCE), which sets JUCE_MODULES_DIR")
@@ -18,19 +22,24 @@ endif()
 
 find_program(VELTRANE_PATCH_PROGRAM patch REQUIRED)
 
-set(_veltrane_juce_patch "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-vst3-channel-mapping-by-reference.patch")
+# Each patch, followed by the module file it changes (which decides when the copy is made again).
+set(_veltrane_juce_patches
+    "juce-7.0.5-vst3-channel-mapping-by-reference.patch"
+    "juce_audio_processors/format_types/juce_VST3Common.h"
+    "juce-7.0.5-vst3-private-state-size-check.patch"
+    "juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp")
 set(_veltrane_juce_system_tree "${JUCE_MODULES_DIR}")
 set(_veltrane_juce_copy "${CMAKE_BINARY_DIR}/juce-modules")
 set(_veltrane_juce_stamp "${_veltrane_juce_copy}/.veltrane-patched")
 
-# Whether the patch applies (forward) or is already in (reverse) under tree; -f never asks and never guesses.
-function(_veltrane_juce_patch_check tree direction result)
+# Whether patch applies (forward) or is already in (reverse) under tree; -f never asks and never guesses.
+function(_veltrane_juce_patch_check tree patch direction result)
     set(reverse "")
     if(direction STREQUAL "reverse")
         set(reverse "-R")
     endif()
     execute_process(
-        COMMAND "${VELTRANE_PATCH_PROGRAM}" -p1 ${reverse} -f -s --dry-run -d "${tree}" -i "${_veltrane_juce_patch}"
+        COMMAND "${VELTRANE_PATCH_PROGRAM}" -p1 ${reverse} -f -s --dry-run -d "${tree}" -i "${patch}"
         RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
     if(status EQUAL 0)
         set(${result} TRUE PARENT_SCOPE)
@@ -39,38 +48,54 @@ function(_veltrane_juce_patch_check tree direction result)
     endif()
 endfunction()
 
-_veltrane_juce_patch_check("${_veltrane_juce_system_tree}" reverse _veltrane_juce_has_fix)
-if(_veltrane_juce_has_fix)
-    message(STATUS "JUCE modules in ${_veltrane_juce_system_tree} already carry the VST3 channel-mapping fix: "
-                   "using them as they are (cmake/PatchedJuce.cmake can be dropped)")
+set(_veltrane_juce_needed "")
+set(_veltrane_juce_stamp_text "${_veltrane_juce_system_tree}\n")
+list(LENGTH _veltrane_juce_patches _veltrane_juce_patch_items)
+math(EXPR _veltrane_juce_last "${_veltrane_juce_patch_items} - 1")
+foreach(index RANGE 0 ${_veltrane_juce_last} 2)
+    math(EXPR file_index "${index} + 1")
+    list(GET _veltrane_juce_patches ${index} patch_name)
+    list(GET _veltrane_juce_patches ${file_index} patched_file)
+    set(patch "${CMAKE_CURRENT_LIST_DIR}/patches/${patch_name}")
+    _veltrane_juce_patch_check("${_veltrane_juce_system_tree}" "${patch}" reverse has_fix)
+    if(has_fix)
+        message(STATUS "JUCE modules in ${_veltrane_juce_system_tree} already carry ${patch_name}: it can be dropped")
+        continue()
+    endif()
+    _veltrane_juce_patch_check("${_veltrane_juce_system_tree}" "${patch}" forward applies)
+    if(NOT applies)
+        message(FATAL_ERROR "The JUCE patch ${patch} neither applies to nor is already applied in "
+                            "${_veltrane_juce_system_tree}: check the JUCE version and update or drop the patch")
+    endif()
+    list(APPEND _veltrane_juce_needed "${patch}")
+    file(SHA256 "${_veltrane_juce_system_tree}/${patched_file}" source_hash)
+    file(SHA256 "${patch}" patch_hash)
+    string(APPEND _veltrane_juce_stamp_text "${patched_file}\n${source_hash}\n${patch_name}\n${patch_hash}\n")
+endforeach()
+
+if(NOT _veltrane_juce_needed)
+    message(STATUS "JUCE modules in ${_veltrane_juce_system_tree} carry every fix: using them as they are")
     return()
 endif()
 
-_veltrane_juce_patch_check("${_veltrane_juce_system_tree}" forward _veltrane_juce_applies)
-if(NOT _veltrane_juce_applies)
-    message(FATAL_ERROR "The JUCE patch ${_veltrane_juce_patch} neither applies to nor is already applied in "
-                        "${_veltrane_juce_system_tree}: check the JUCE version and update or drop the patch")
-endif()
-
-# The copy is made again whenever the system tree's patched file or the patch changes.
-file(SHA256 "${_veltrane_juce_system_tree}/juce_audio_processors/format_types/juce_VST3Common.h" _veltrane_juce_source_hash)
-file(SHA256 "${_veltrane_juce_patch}" _veltrane_juce_patch_hash)
-set(_veltrane_juce_stamp_text "${_veltrane_juce_system_tree}\n${_veltrane_juce_source_hash}\n${_veltrane_juce_patch_hash}\n")
+# The copy is made again whenever a patched file of the system tree or a patch changes.
 set(_veltrane_juce_current_stamp "")
 if(EXISTS "${_veltrane_juce_stamp}")
     file(READ "${_veltrane_juce_stamp}" _veltrane_juce_current_stamp)
 endif()
 if(NOT _veltrane_juce_current_stamp STREQUAL _veltrane_juce_stamp_text)
-    message(STATUS "Copying the JUCE modules to ${_veltrane_juce_copy} and applying the VST3 channel-mapping fix")
+    message(STATUS "Copying the JUCE modules to ${_veltrane_juce_copy} and applying the VST3 wrapper fixes")
     file(REMOVE_RECURSE "${_veltrane_juce_copy}")
     # Timestamps are kept, so unchanged module files never look new to the build or the compiler cache.
     file(COPY "${_veltrane_juce_system_tree}/" DESTINATION "${_veltrane_juce_copy}")
-    execute_process(
-        COMMAND "${VELTRANE_PATCH_PROGRAM}" -p1 -f -s -d "${_veltrane_juce_copy}" -i "${_veltrane_juce_patch}"
-        RESULT_VARIABLE _veltrane_juce_status)
-    if(NOT _veltrane_juce_status EQUAL 0)
-        message(FATAL_ERROR "Applying ${_veltrane_juce_patch} to ${_veltrane_juce_copy} failed")
-    endif()
+    foreach(patch IN LISTS _veltrane_juce_needed)
+        execute_process(
+            COMMAND "${VELTRANE_PATCH_PROGRAM}" -p1 -f -s -d "${_veltrane_juce_copy}" -i "${patch}"
+            RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR "Applying ${patch} to ${_veltrane_juce_copy} failed")
+        endif()
+    endforeach()
     file(WRITE "${_veltrane_juce_stamp}" "${_veltrane_juce_stamp_text}")
 endif()
 

@@ -1,8 +1,10 @@
 // How long a new instance takes to be created and prepared, and a save takes, whatever the user's preset folder
 // holds: empty, 10,000 small presets, or 100 presets of about 1 MB (the most a preset file may hold). Each case has
-// a home folder of its own, filled once; the goal is at most 200 ms for creating an instance.
+// a home folder of its own, filled once; the goal is at most 200 ms for creating an instance. Also how reading the
+// settings file grows with its number of keys.
 
 #include "Engine/VeltraneParameterList.h"
+#include "Input/SettingsFile.h"
 #include "Preset/PresetParser.h"
 #include "bench/OfflineBenchmarkMain.h"
 #include "product/Processor/VeltraneProcessor.h"
@@ -102,8 +104,31 @@ void BM_SavePreset (benchmark::State& state)
             state.SkipWithError ("the save failed");
     state.counters["user_presets"] = count;
 }
+
+/** Reading a settings file of distinct keys: the time per key must stay flat as the count grows (linear reading). */
+void BM_ReadSettingsKeys (benchmark::State& state)
+{
+    const auto keys = static_cast<std::uint32_t> (state.range (0));
+    SettingsFile::Values values;
+    for (std::uint32_t i = 0; i < keys; ++i)
+        values.emplace_back ("k" + juce::String (i), "v");
+    const auto bytes = SettingsFile::serialise (values);
+    for (auto _ : state)
+    {
+        const auto read = SettingsFile::parse (bytes);
+        if (! read || read->size() != keys)
+            state.SkipWithError ("the settings file did not read back");
+        benchmark::DoNotOptimize (read);
+    }
+    state.SetBytesProcessed (static_cast<std::int64_t> (state.iterations()) * static_cast<std::int64_t> (bytes.size()));
+    state.counters["file_bytes"] = static_cast<double> (bytes.size());
+    state.counters["per_key"] =
+        benchmark::Counter (static_cast<double> (keys) * static_cast<double> (state.iterations()),
+                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
+BENCHMARK (BM_ReadSettingsKeys)->ArgName ("keys")->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_CreateAndPrepareInstance)
     ->ArgNames ({"presets", "one_megabyte_each"})
     ->Args ({0, 0})

@@ -1,6 +1,8 @@
-// Writes the seed inputs of the fuzz targets from what this version writes today: every factory preset file, the
-// host state of the processor with each factory preset loaded, settings files written by our writer and by the
-// framework's own, and a few answers and names. Usage: make_fuzz_corpus <folder>; one subfolder per target.
+// Writes the seed inputs of the fuzz targets from what this version writes today: every factory preset file and a
+// pack description, the host state of the processor with each factory preset loaded (alone, and as the VST3
+// wrapper stores it, with its private section), settings files written by our writer and by the framework's own
+// with favourites whose names hold quotes, favourites texts and settings keys, and a few answers and names.
+// Usage: make_fuzz_corpus <folder>; one subfolder per target.
 
 #include "FuzzSupport.h"
 
@@ -23,6 +25,23 @@ void writeSeed (const juce::File& folder, const juce::String& name, std::string_
 {
     writeSeed (folder, name, text.data(), text.size());
 }
+
+/** Appends the section the framework's VST3 wrapper adds to a plug-in's state when it saves a project: a zero
+    64-bit word, its private values, their size as a 64-bit word, and its marker. */
+void withPrivateSection (juce::MemoryBlock& state)
+{
+    juce::MemoryOutputStream out (state, true);
+    out.writeInt64 (0);
+    juce::MemoryOutputStream privateData;
+    juce::ValueTree values ("JUCEPrivateData");
+    values.setProperty ("Bypass", false, nullptr);
+    values.writeToStream (privateData);
+    out.write (privateData.getData(), privateData.getDataSize());
+    out.writeInt64 (static_cast<juce::int64> (privateData.getDataSize()));
+    out << "JUCEPrivateData";
+}
+
+const juce::String quotedFavourites ("USER/12\" BASS\nFACTORY/SHAKY\nUSER/\"NICK\"\nUSER/A\"B/C\n");
 } // namespace
 
 int main (int argc, char** argv)
@@ -56,6 +75,9 @@ int main (int argc, char** argv)
         juce::MemoryBlock state;
         processor.getStateInformation (state);
         writeSeed (root.getChildFile ("host_state"), "factory-" + juce::String (i), state.getData(), state.getSize());
+        withPrivateSection (state);
+        writeSeed (root.getChildFile ("component_state"), "factory-" + juce::String (i), state.getData(),
+                   state.getSize());
         ++presets;
     }
 
@@ -75,6 +97,28 @@ int main (int argc, char** argv)
         written.setValue ("favouritePresets", "FACTORY/SUBTLE LOWER VOICE\n");
         written.saveIfNeeded();
     }
+
+    writeSeed (settings, "quoted favourites",
+               SettingsFile::serialise ({{"displayName", "TORVIK Veltrane"}, {"favouritePresets", quotedFavourites}}));
+
+    const auto favourites = root.getChildFile ("favourites_text");
+    writeSeed (favourites, "quoted", quotedFavourites.toStdString());
+    writeSeed (favourites, "pairs",
+               std::string ("USER") + '\0' + "12\" BASS" + '\0' + "FACTORY" + '\0' + "SHAKY" + '\0' + "USER" + '\0' +
+                   "\"NICK\"");
+
+    const auto keys = root.getChildFile ("settings_keys");
+    writeSeed (keys, "ours",
+               std::string ("displayName") + '\0' + "TORVIK Veltrane" + '\0' + "favouritePresets" + '\0' +
+                   quotedFavourites.toStdString());
+    writeSeed (keys, "repeated",
+               std::string ("a") + '\0' + "1" + '\0' + "b" + '\0' + "2" + '\0' + "a" + '\0' + "3" + '\0' + '\0' + "4");
+
+    writeSeed (root.getChildFile ("preset_text"), "pack",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>PackName</key>"
+               "<string>Factory Pack</string><key>PackDescription</key><string>Sounds \"made\" here</string>"
+               "<key>PackDescription_desktop</key><string>For the desktop</string><key>WebURL</key>"
+               "<string>https://torvik.example/packs/factory</string></dict></plist>\n");
 
     const auto answers = root.getChildFile ("online_answer");
     writeSeed (answers, "version", "1.4.2\r\n");

@@ -1,11 +1,14 @@
 // A preset file's bytes through the preset reader as the library uses it: parse, categories, pack description and
-// the parameter state. Then the state and categories are written as a preset file today's version writes and read
-// back: the writer's output must parse, and writing what was read back must give the same file again.
+// the parameter state. Only the reader runs on each input (the writer's round trip is the preset tests' part), so
+// thousands run a second. The state must keep every parameter with a finite value inside its range.
 
-#include "FuzzSupport.h"
+#include "FuzzBasics.h"
 
+#include "Common/Parameters/Parameter.h"
 #include "Engine/VeltraneParameterList.h"
 #include "Preset/PresetParser.h"
+
+#include <cmath>
 
 namespace
 {
@@ -14,11 +17,6 @@ struct Reader
     VeltraneParameterList parameters;
     PresetParser parser;
     juce::ValueTree defaults = PresetParser::defaultStateOf (parameters);
-
-    juce::String write (const juce::ValueTree& state, const std::vector<juce::String>& categories)
-    {
-        return PresetParser::toFileText (*parser.presetFromValueTree (state, parameters, categories));
-    }
 };
 } // namespace
 
@@ -27,20 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     static Reader reader;
     const auto document = PresetParser::parseBytes (FuzzSupport::bytesOf (data, size));
     const auto categories = reader.parser.categoriesFromPreset (document.get());
+    for (const auto& category : categories)
+        if (category.isEmpty())
+            FuzzSupport::fail ("a category read is empty");
     const auto pack = reader.parser.packInfoFromPlist (document.get());
+    juce::ignoreUnused (pack);
     const auto state = reader.parser.valueTreeFromPreset (reader.defaults, document.get(), reader.parameters).state;
     if (! state.isValid() || state.getNumChildren() != reader.defaults.getNumChildren())
         FuzzSupport::fail ("the state lost parameters");
-
-    const auto written = reader.write (state, categories);
-    const auto reread = PresetParser::parseText (written);
-    if (reread == nullptr)
-        FuzzSupport::fail ("a preset file the writer made does not parse");
-    const auto rereadCategories = reader.parser.categoriesFromPreset (reread.get());
-    if (rereadCategories != categories)
-        FuzzSupport::fail ("categories changed on the way through a file");
-    const auto rereadState = reader.parser.valueTreeFromPreset (reader.defaults, reread.get(), reader.parameters).state;
-    if (reader.write (rereadState, rereadCategories) != written)
-        FuzzSupport::fail ("a written preset does not read back to the same file");
+    for (const auto* parameter : reader.parameters.dspParameters)
+    {
+        const auto child = state.getChildWithProperty ("id", juce::String (parameter->name));
+        if (! child.isValid())
+            continue;
+        const auto value = static_cast<double> (child.getProperty ("value", std::nan ("")));
+        if (! std::isfinite (value) || value < parameter->minValue || value > parameter->maxValue)
+            FuzzSupport::fail ("a value read lies outside its parameter's range");
+    }
     return 0;
 }

@@ -1,15 +1,10 @@
 // A settings file's bytes through the settings reader, and the favourites text it holds through the preset
-// library. A file that reads must write back to the same values.
+// library's line reader. A file that reads must write back to the same values.
 
-#include "FuzzSupport.h"
+#include "FuzzBasics.h"
 
 #include "Input/SettingsFile.h"
-
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    FuzzSupport::processor();
-    return 0;
-}
+#include "Preset/PresetManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
@@ -23,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     for (const auto& [key, value] : *values)
         if (key == "favouritePresets")
-            FuzzSupport::processor().presetManager->retrieveFavoritePresets (value);
+            for (const auto& line : PresetManager::favouritesFromText (value))
+                if (line.presetName.containsAnyOf ("/\n") || line.directoryName.containsAnyOf ("/\n"))
+                    FuzzSupport::fail ("a favourites line holds a break or a slash");
     return 0;
 }

@@ -81,13 +81,13 @@ TEST_F (ProcessorTest, AStateRestoredIntoAFreshInstanceGivesEveryValueAndTheModi
     EXPECT_FLOAT_EQ (restored.recorder().updates[test_kernel::syncRateId].load(), 0.5f);
 }
 
-TEST_F (ProcessorTest, ACraftedStateChangesOnlyWhatIsAFiniteValueOfAKnownParameterClampedToItsRange)
+TEST_F (ProcessorTest, ACraftedStateGivesKnownParametersTheirValuesClampedAndValuesThatCannotBeReadTheirDefaults)
 {
     struct Case
     {
         const char* name;
         juce::MemoryBlock state;
-        float gain;  // Gain after the restore: 75 before, 50 by default
+        float gain;  // Gain after the restore: 75 before, 50 by default (a state that is not read keeps 75)
         float steps; // Steps after the restore: 4 before, 0 by default
     };
     juce::MemoryBlock randomBytes;
@@ -103,12 +103,12 @@ TEST_F (ProcessorTest, ACraftedStateChangesOnlyWhatIsAFiniteValueOfAKnownParamet
         {"empty", juce::MemoryBlock(), 75.0f, 4.0f},
         {"truncated", truncated, 75.0f, 4.0f},
         {"other root", binaryState ("<Other>" + param ("Gain", "10") + "</Other>"), 75.0f, 4.0f},
-        {"not a number", binaryState (paramsState (param ("Gain", "nan") + param ("Steps", "NaN"))), 75.0f, 4.0f},
-        {"infinite", binaryState (paramsState (param ("Gain", "inf") + param ("Steps", "-inf"))), 75.0f, 4.0f},
-        {"overflowing", binaryState (paramsState (param ("Gain", "1e999") + param ("Steps", "-1e400"))), 75.0f, 4.0f},
-        {"text", binaryState (paramsState (param ("Gain", "loud") + param ("Steps", "0x10"))), 75.0f, 4.0f},
-        {"empty values", binaryState (paramsState (param ("Gain", "") + param ("Steps", " "))), 75.0f, 4.0f},
-        {"no value", binaryState (paramsState ("<PARAM id=\"Gain\"/>")), 75.0f, 0.0f},
+        {"not a number", binaryState (paramsState (param ("Gain", "nan") + param ("Steps", "NaN"))), 50.0f, 0.0f},
+        {"infinite", binaryState (paramsState (param ("Gain", "inf") + param ("Steps", "-inf"))), 50.0f, 0.0f},
+        {"overflowing", binaryState (paramsState (param ("Gain", "1e999") + param ("Steps", "-1e400"))), 50.0f, 0.0f},
+        {"text", binaryState (paramsState (param ("Gain", "loud") + param ("Steps", "0x10"))), 50.0f, 0.0f},
+        {"empty values", binaryState (paramsState (param ("Gain", "") + param ("Steps", " "))), 50.0f, 0.0f},
+        {"no value", binaryState (paramsState ("<PARAM id=\"Gain\"/>")), 50.0f, 0.0f},
         {"huge", binaryState (paramsState (param ("Gain", "1e30") + param ("Steps", "-3e9"))), 100.0f, -12.0f},
         {"below range", binaryState (paramsState (param ("Gain", "-5") + param ("Steps", "-13"))), 0.0f, -12.0f},
         {"fraction for an integer", binaryState (paramsState (param ("Steps", "2.6"))), 50.0f, 3.0f},

@@ -270,3 +270,71 @@ TEST (SettingsFile, RefusesDamagedFilesAsAWhole)
 
     EXPECT_TRUE (SettingsFile::parse ("")->empty()) << "an empty file holds nothing to keep";
 }
+
+TEST (XmlReader, TextRunsCountTowardsTheNodeCapAsElementsDo)
+{
+    // Six elements and six text runs: twelve nodes, of which only six are elements.
+    const std::string document = "<a>x<b/>x<b/>x<b/>x<b/>x<b/>x</a>";
+    for (const auto& [cap, accepted] : std::vector<std::pair<int, bool>>{{6, false}, {11, false}, {12, true}})
+    {
+        XmlReader::Limits limits;
+        limits.maxNodes = cap;
+        EXPECT_EQ (read (document, limits) != nullptr, accepted) << "cap " << cap;
+    }
+}
+
+TEST (SettingsFile, AWellFormedFileThatInflatesPastTheCapIsRefused)
+{
+    // One pair whose value alone inflates past the cap; the same pair just under it reads.
+    const auto file = [] (std::size_t valueBytes)
+    { return settingsBytes (payload (1, {std::string ("k\0", 2) + std::string (valueBytes, 'a') + '\0'})); };
+    const auto over = file (SettingsFile::maxContentBytes);
+    ASSERT_LT (over.size(), SettingsFile::maxFileBytes) << "the file itself is under the file cap";
+    EXPECT_FALSE (SettingsFile::parse (over).has_value());
+
+    const auto under = SettingsFile::parse (file (SettingsFile::maxContentBytes - 8));
+    ASSERT_TRUE (under.has_value());
+    EXPECT_EQ ((*under)[0].second.length(), static_cast<int> (SettingsFile::maxContentBytes - 8));
+}
+
+TEST (SettingsFile, AFileThatCouldNotBeReadIsNeverWrittenOver)
+{
+    juce::TemporaryFile temporary (".settings");
+    const auto location = temporary.getFile();
+    const std::string damaged = "CPRP" + zlibOf (payload (2, {std::string ("key\0value\0", 10)}));
+    ASSERT_TRUE (location.replaceWithData (damaged.data(), damaged.size()));
+
+    SettingsFile settings (location);
+    EXPECT_FALSE (settings.isValidFile());
+    settings.setValue ("favouritePresets", "FACTORY/SHAKY\n");
+    EXPECT_FALSE (settings.saveIfNeeded());
+    juce::MemoryBlock after;
+    ASSERT_TRUE (location.loadFileAsData (after));
+    EXPECT_EQ (std::string (static_cast<const char*> (after.getData()), after.getSize()), damaged);
+
+    // Once the file reads, saving works again.
+    ASSERT_TRUE (location.deleteFile());
+    ASSERT_TRUE (settings.reload());
+    settings.setValue ("favouritePresets", "FACTORY/SHAKY\n");
+    EXPECT_TRUE (settings.saveIfNeeded());
+    EXPECT_EQ (SettingsFile (location).getValue ("favouritePresets"), "FACTORY/SHAKY\n");
+}
+
+TEST (SettingsFile, ManyDistinctKeysReadInFileOrderAndARepeatedKeyKeepsItsPlaceWithTheLastValue)
+{
+    constexpr std::uint32_t keys = 30000;
+    std::vector<std::string> texts;
+    for (std::uint32_t i = 0; i < keys; ++i)
+        texts.push_back ("key" + std::to_string (i) + '\0' + "v" + std::to_string (i) + '\0');
+    texts.push_back (std::string ("key7\0again\0", 11));
+    const auto values = SettingsFile::parse (settingsBytes (payload (keys + 1, texts)));
+    ASSERT_TRUE (values.has_value());
+    ASSERT_EQ (values->size(), keys);
+    for (std::uint32_t i : {0u, 1u, 8u, 12345u, keys - 1})
+    {
+        EXPECT_EQ ((*values)[i].first, "key" + juce::String (i));
+        EXPECT_EQ ((*values)[i].second, "v" + juce::String (i));
+    }
+    EXPECT_EQ ((*values)[7].first, "key7");
+    EXPECT_EQ ((*values)[7].second, "again");
+}

@@ -1,10 +1,13 @@
 #include "PresetTestSupport.h"
 
+#include "Input/FileIO.h"
 #include "Preset/ResourcesManager.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <set>
 #include <thread>
 
 #include <sys/resource.h>
@@ -472,6 +475,190 @@ TEST_F (PresetLibrary, AFavouriteIsMatchedByItsFolderAsWellAsItsName)
 
         manager->saveFavoritePresets();
         EXPECT_EQ (processor.properties->retrieveFavoritePresets(), directory + "/SHAKY\n");
+    }
+}
+
+namespace
+{
+/** Writes a preset file whose name is the bytes given, which need not be UTF-8. */
+void writeRawNamedPreset (const juce::File& folder, const std::string& name)
+{
+    ASSERT_TRUE (folder.createDirectory());
+    const auto path = folder.getFullPathName().toStdString() + "/" + name + ".vlprs";
+    std::ofstream file (path, std::ios::binary);
+    file << presetText ({}, {}).toStdString();
+    ASSERT_TRUE (file.good()) << path;
+}
+
+std::set<std::pair<juce::String, juce::String>> favouritesOf (PresetManager& manager)
+{
+    std::set<std::pair<juce::String, juce::String>> favourites;
+    for (const auto* preset : manager.presets)
+        if (preset->isFavourite)
+            favourites.emplace (preset->directory->name, preset->name);
+    return favourites;
+}
+} // namespace
+
+TEST_F (PresetLibrary, AnyNameThePresetFolderHoldsSurvivesTheFavouritesInAnyCompany)
+{
+    // File names as users make them: quotes for inches and nicknames, every other character the line format uses,
+    // and bytes that are not UTF-8 (shown with a replacement character).
+    const std::vector<std::string> names = {
+        "12\" Bass", "\"Nick\"",    "Ends With Quote\"", "a\"b\"c",         "Caf\xc3\xa9", "Back\\slash", "Semi;colon",
+        "Tab\there", "Line\nbreak", "Return\rhere",      "Latin \xe9t\xe9", "Percent %0A", "'Single'",    "Comma, too"};
+    for (const auto& name : names)
+        writeRawNamedPreset (home.presetFolder(), name);
+
+    juce::Random random (2024);
+    for (int round = 0; round < 12; ++round)
+    {
+        const auto seed = random.nextInt64();
+        SCOPED_TRACE (::testing::Message() << "round " << round << ", seed " << seed);
+        juce::Random pick (seed);
+        std::set<std::pair<juce::String, juce::String>> starred;
+        {
+            TestProcessor first;
+            auto manager = makeManager (first);
+            manager->sortPresets();
+            for (auto* preset : manager->presets)
+            {
+                const bool star = ! preset->isDefault() && pick.nextBool();
+                preset->setIsFavorite (star);
+                if (star)
+                    starred.emplace (preset->directory->name, preset->name);
+            }
+            manager->saveFavoritePresets();
+        }
+        TestProcessor second;
+        auto manager = makeManager (second);
+        manager->sortPresets();
+        EXPECT_EQ (favouritesOf (*manager), starred) << second.properties->retrieveFavoritePresets();
+    }
+}
+
+TEST_F (PresetLibrary, FavouritesTextLinesEndOnlyAtLineBreaksAndPartOnlyAtSlashes)
+{
+    using Line = PresetManager::FavoritePresetData;
+    struct Case
+    {
+        const char* label;
+        juce::String text;
+        std::vector<std::pair<juce::String, juce::String>> lines;
+    };
+    const std::vector<Case> cases = {
+        {"quote in a name", "USER/12\" BASS\nFACTORY/SHAKY\n", {{"USER", "12\" BASS"}, {"FACTORY", "SHAKY"}}},
+        {"quoted break", "USER/\"A\nB\"\nUSER/C\n", {{"USER", "\"A"}, {"USER", "C"}}},
+        {"quoted slash", "USER/\"A/B\"\nUSER/C\n", {{"USER", "C"}}},
+        {"repeated line", "USER/A\nUSER/A\nUSER/B", {{"USER", "A"}, {"USER", "B"}}},
+        {"no slash and empty lines", "\n\nfoo\nUSER/A\n\n", {{"USER", "A"}}},
+        {"carriage return kept", "USER/A\r\n", {{"USER", "A\r"}}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::pair<juce::String, juce::String>> read;
+        for (const auto& line : PresetManager::favouritesFromText (c.text))
+            read.emplace_back (line.directoryName, line.presetName);
+        EXPECT_EQ (read, c.lines) << c.label;
+
+        std::vector<Line> lines;
+        for (const auto& [directory, name] : c.lines)
+            lines.push_back ({directory, name});
+        std::vector<std::pair<juce::String, juce::String>> again;
+        for (const auto& line : PresetManager::favouritesFromText (PresetManager::favouritesToText (lines)))
+            again.emplace_back (line.directoryName, line.presetName);
+        EXPECT_EQ (again, c.lines) << c.label << ": written and read again";
+    }
+}
+
+TEST_F (PresetLibrary, AFavouriteWhosePresetIsMissingForAWhileKeepsItsStarUntilUnstarredOrDeleted)
+{
+    writePreset (home.presetFolder().getChildFile ("Gone.vlprs"), presetText ({}, {}));
+    writePreset (home.presetFolder().getChildFile ("Stay.vlprs"), presetText ({}, {}));
+    const auto away = home.home.getChildFile ("Gone.vlprs");
+    {
+        auto manager = makeManager (processor);
+        for (const juce::String name : {"GONE", "STAY", "SHAKY"})
+            findPreset (*manager, name)->setIsFavorite (true);
+        manager->saveFavoritePresets();
+    }
+
+    // The file is away (a folder not yet synced): an instance opens and closes meanwhile.
+    ASSERT_TRUE (home.presetFolder().getChildFile ("Gone.vlprs").moveFileTo (away));
+    {
+        TestProcessor meanwhile;
+        auto manager = makeManager (meanwhile);
+        manager->sortPresets();
+        EXPECT_EQ (findPreset (*manager, "GONE"), nullptr);
+        EXPECT_TRUE (findPreset (*manager, "STAY")->isFavourite);
+        manager->saveFavoritePresets();
+        EXPECT_TRUE (meanwhile.properties->retrieveFavoritePresets().contains ("USER/GONE\n"));
+    }
+
+    ASSERT_TRUE (away.moveFileTo (home.presetFolder().getChildFile ("Gone.vlprs")));
+    TestProcessor later;
+    auto manager = makeManager (later);
+    manager->sortPresets();
+    EXPECT_EQ (favouritesOf (*manager), (std::set<std::pair<juce::String, juce::String>>{
+                                            {"USER", "GONE"}, {"USER", "STAY"}, {"FACTORY", "SHAKY"}}));
+
+    // Unstarring and deleting are what remove a star, also while another favourite's file is away.
+    ASSERT_TRUE (home.presetFolder().getChildFile ("Gone.vlprs").moveFileTo (away));
+    manager->retrieveUserPresets();
+    findPreset (*manager, "SHAKY")->setIsFavorite (false);
+    manager->saveFavoritePresets(); // as the editor does when a star is clicked
+    ASSERT_TRUE (manager->deletePreset (findPreset (*manager, "STAY")));
+    EXPECT_EQ (later.properties->retrieveFavoritePresets(), "USER/GONE\n");
+    ASSERT_TRUE (away.moveFileTo (home.presetFolder().getChildFile ("Gone.vlprs")));
+    manager->retrieveUserPresets();
+    EXPECT_EQ (favouritesOf (*manager), (std::set<std::pair<juce::String, juce::String>>{{"USER", "GONE"}}));
+    manager.reset();
+
+    // A starred preset deleted while its file is listed leaves no line behind for a later instance.
+    TestProcessor last;
+    auto lastManager = makeManager (last);
+    ASSERT_TRUE (lastManager->deletePreset (findPreset (*lastManager, "GONE")));
+    EXPECT_EQ (last.properties->retrieveFavoritePresets(), "");
+}
+
+TEST_F (PresetLibrary, DeletingAPresetWhoseNameDoesNotDecodeRemovesOnlyItsOwnFile)
+{
+    // Latin-1 "Baß" and "Baä": both show as "BA" and a replacement character.
+    const std::string first = "Ba\xdf", second = "Ba\xe4";
+    struct Case
+    {
+        const char* label;
+        juce::File firstFolder;
+        juce::File secondFolder;
+    };
+    const std::vector<Case> cases = {
+        {"both in the older location", home.productFolder(), home.productFolder()},
+        {"one in each location", home.presetFolder(), home.productFolder()},
+        {"both in the preset folder", home.presetFolder(), home.presetFolder()},
+    };
+    const auto exists = [] (const juce::File& folder, const std::string& name)
+    { return FileIO::isRegularFile (folder.getFullPathName().toStdString() + "/" + name + ".vlprs"); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        home.productFolder().deleteRecursively();
+        writeRawNamedPreset (c.firstFolder, first);
+        writeRawNamedPreset (c.secondFolder, second);
+        home.presetFolder().createDirectory();
+
+        TestProcessor owner;
+        auto manager = makeManager (owner);
+        std::vector<Preset*> alike;
+        for (auto* preset : manager->presets)
+            if (preset->name == juce::String::fromUTF8 ("BA\xef\xbf\xbd"))
+                alike.push_back (preset);
+        ASSERT_EQ (alike.size(), 2u) << "two files are never shown as one";
+        const auto chosen = alike.front()->nativePath;
+        ASSERT_TRUE (manager->deletePreset (alike.front()));
+
+        EXPECT_FALSE (FileIO::isRegularFile (chosen));
+        EXPECT_EQ (exists (c.firstFolder, first) + exists (c.secondFolder, second), 1) << "the other file stays";
+        ASSERT_EQ (manager->userDirectory->presetCount(), 1);
     }
 }
 

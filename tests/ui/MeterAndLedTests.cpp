@@ -234,3 +234,30 @@ TEST_F (ControlWidgetTest, LedsAreCentredInRowsOfTheirShare)
         EXPECT_EQ (image.getPixelAt (8, k * 10 + 5).getAlpha(), 0);
     }
 }
+
+TEST_F (ControlWidgetTest, AStereoMeterShowsEachChannelsOwnLevel)
+{
+    struct Case
+    {
+        std::array<float, 2> values;
+        std::array<int, 2> rows; // of 100, per bar
+    };
+    const Case cases[] = {{{60.0f, 80.0f}, {75, 38}}, {{100.0f, 40.0f}, {0, 100}}, {{40.0f, 100.0f}, {100, 0}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << c.values[0] << " and " << c.values[1]);
+        auto values = c.values;
+        PeakMeterView meter;
+        meter.setBounds (0, 0, 60, 100);
+        meter.isStereo = true;
+        meter.setValues (values.data(), 2);
+        const auto image = render (meter);
+
+        const float gap = 2.0f * CommonLookAndFeel::getLineWidth();
+        const float barArea = static_cast<float> (static_cast<int> (60.0f * 0.6f));
+        const float w = (barArea - gap) / 2.0f;
+        const float x0 = static_cast<float> (static_cast<int> (60.0f - barArea) / 2);
+        EXPECT_TRUE (coversRows (barRows (image, static_cast<int> (x0 + w / 2.0f)), 0, c.rows[0])) << "left";
+        EXPECT_TRUE (coversRows (barRows (image, static_cast<int> (x0 + gap + w + w / 2.0f)), 0, c.rows[1])) << "right";
+    }
+}

@@ -67,6 +67,17 @@ const char* const hostStateTag = "VST3PluginState";
 const char* const componentStateTag = "IComponent";
 } // namespace
 
+Steinberg::Vst::IComponent* PluginHost::component() const
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { found = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* found = nullptr;
+    } visitor;
+    plugin->getExtensions (visitor);
+    return visitor.found;
+}
+
 juce::MemoryBlock PluginHost::pluginState() const
 {
     juce::MemoryBlock wrapped;

@@ -5,6 +5,11 @@
 
 #include <memory>
 
+namespace Steinberg::Vst
+{
+class IComponent;
+}
+
 /** A minimal VST3 host: loads a plug-in bundle through JUCE's VST3PluginFormat as a DAW would, prepares it for a
     rate, a block size and a channel count, and runs audio through it block by block.
 
@@ -28,6 +33,10 @@ public:
     /** The loaded instance (load must have succeeded). */
     juce::AudioPluginInstance& instance() const { return *plugin; }
     juce::AudioPluginFormatManager& formats() { return formatManager; }
+
+    /** The VST3 component of the loaded instance, through which a DAW saves and restores project data as raw
+        bytes; null when the instance is no VST3 plug-in. */
+    Steinberg::Vst::IComponent* component() const;
 
     /** The state the plug-in itself saves (what a DAW stores in a project), without the host's wrapping. */
     juce::MemoryBlock pluginState() const;

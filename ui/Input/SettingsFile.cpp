@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace
 {
@@ -163,6 +164,8 @@ std::optional<SettingsFile::Values> SettingsFile::parse (std::string_view fileBy
         return std::nullopt;
 
     Values result;
+    // Where each key is in result: a repeated key replaces its value in place, in time linear in the file.
+    std::unordered_map<juce::String, std::size_t> positions;
     std::size_t at = 4;
     for (std::uint32_t i = 0; i < count; ++i)
     {
@@ -172,8 +175,12 @@ std::optional<SettingsFile::Values> SettingsFile::parse (std::string_view fileBy
         const auto value = readText (*content, at);
         if (! value)
             return std::nullopt;
-        if (key->isNotEmpty())
-            setIn (result, *key, *value);
+        if (key->isEmpty())
+            continue;
+        if (const auto [found, added] = positions.emplace (*key, result.size()); ! added)
+            result[found->second].second = *value;
+        else
+            result.emplace_back (*key, *value);
     }
     if (at != content->size())
         return std::nullopt;

@@ -81,6 +81,9 @@ std::optional<juce::String> toString (std::string_view bytes)
 {
     if (! isValid (bytes) || bytes.find ('\0') != std::string_view::npos)
         return std::nullopt;
+    // The framework's range constructor reads the first byte even of an empty range, which may lie past the bytes.
+    if (bytes.empty())
+        return juce::String();
     return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
 }
 

@@ -339,8 +339,9 @@ void PresetManager::removeFileFromLegacyLocationIfNeeded (const juce::String& pr
     const auto folder = ResourcesManager::getUserDirectory ({});
     if (! folder.isDirectory())
         return;
+    // A name that does not decode shows like others; it is never taken for the file of a name.
     for (const auto& legacy : listPresetFiles (folder, fileExtension))
-        if (legacy.stem.equalsIgnoreCase (presetName))
+        if (legacy.exact && legacy.stem.equalsIgnoreCase (presetName))
             ::unlink (legacy.path.c_str());
 }
 
@@ -359,8 +360,21 @@ bool PresetManager::deletePreset (Preset* preset)
     if (presetPath.empty() || ! FileIO::isRegularFile (presetPath) || ::unlink (presetPath.c_str()) != 0)
         return false;
 
-    removeFileFromLegacyLocationIfNeeded (presetName);
+    // Only a name that decodes can be matched in the older location: two names that do not may show alike.
+    if (Utf8Text::isValid (presetPath.substr (presetPath.find_last_of ('/') + 1)))
+        removeFileFromLegacyLocationIfNeeded (presetName);
     retrieveUserPresets();
+    {
+        // The preset's star goes with it, even while its line names no listed preset.
+        const juce::ScopedLock lock (listLock);
+        const auto directoryName = userDirectory->name;
+        unlistedFavourites.erase (std::remove_if (unlistedFavourites.begin(), unlistedFavourites.end(),
+                                                  [&] (const FavoritePresetData& line) {
+                                                      return line.directoryName == directoryName &&
+                                                             line.presetName == presetName;
+                                                  }),
+                                  unlistedFavourites.end());
+    }
     currentPreset = nullptr;
     requestedPreset = nullptr;
     saveFavoritePresets();
@@ -369,43 +383,65 @@ bool PresetManager::deletePreset (Preset* preset)
 
 void PresetManager::saveFavoritePresets()
 {
-    juce::String favourites;
+    std::vector<FavoritePresetData> lines;
     {
         const juce::ScopedLock lock (listLock);
         for (const auto* preset : presets)
             if (preset->isFavourite)
-                favourites << (preset->directory != nullptr ? preset->directory->name : juce::String()) << "/"
-                           << preset->name << "\n";
+                lines.push_back (
+                    {preset->directory != nullptr ? preset->directory->name : juce::String(), preset->name});
+        lines.insert (lines.end(), unlistedFavourites.begin(), unlistedFavourites.end());
     }
     if (delegate != nullptr)
-        delegate->saveFavoritePresets (favourites);
+        delegate->saveFavoritePresets (favouritesToText (lines));
 }
 
 void PresetManager::retrieveFavoritePresets (const juce::String& favourites)
 {
+    const auto lines = favouritesFromText (favourites);
     // A set of (directory, preset) pairs: the text comes from a file and may hold any number of lines.
-    std::set<std::pair<juce::String, juce::String>> lines;
-    juce::StringArray texts;
-    texts.addTokens (favourites, "\n", "\"");
-    for (const auto& text : texts)
-    {
-        juce::StringArray parts;
-        parts.addTokens (text, "/", "\"");
-        if (parts.size() == 2)
-        {
-            const FavoritePresetData line{parts[0], parts[1]};
-            lines.emplace (line.directoryName, line.presetName);
-        }
-    }
+    std::set<std::pair<juce::String, juce::String>> wanted;
+    for (const auto& line : lines)
+        wanted.emplace (line.directoryName, line.presetName);
 
     const juce::ScopedLock lock (listLock);
+    std::set<std::pair<juce::String, juce::String>> listed;
     for (auto* preset : presets)
     {
         preset->setIsFavorite (false);
         const auto directoryName = preset->directory != nullptr ? preset->directory->name : juce::String();
-        if (lines.count ({directoryName, preset->name}) != 0)
+        listed.emplace (directoryName, preset->name);
+        if (wanted.count ({directoryName, preset->name}) != 0)
             preset->setIsFavorite (true);
     }
+    unlistedFavourites.clear();
+    for (const auto& line : lines)
+        if (listed.count ({line.directoryName, line.presetName}) == 0)
+            unlistedFavourites.push_back (line);
+}
+
+std::vector<PresetManager::FavoritePresetData> PresetManager::favouritesFromText (const juce::String& favourites)
+{
+    std::vector<FavoritePresetData> lines;
+    std::set<std::pair<juce::String, juce::String>> seen;
+    juce::StringArray texts;
+    texts.addTokens (favourites, "\n", {});
+    for (const auto& text : texts)
+    {
+        juce::StringArray parts;
+        parts.addTokens (text, "/", {});
+        if (parts.size() == 2 && seen.emplace (parts[0], parts[1]).second)
+            lines.push_back ({parts[0], parts[1]});
+    }
+    return lines;
+}
+
+juce::String PresetManager::favouritesToText (const std::vector<FavoritePresetData>& lines)
+{
+    juce::String text;
+    for (const auto& line : lines)
+        text << line.directoryName << "/" << line.presetName << "\n";
+    return text;
 }
 
 void PresetManager::getExtraStateInformation (juce::ValueTree& state)
@@ -434,9 +470,10 @@ void PresetManager::refreshUserPresets (const std::string& savedPath, const std:
         files = listPresetFiles (folder, fileExtension);
         std::unordered_set<juce::String> listed;
         for (const auto& file : files)
-            listed.insert (file.stem.toUpperCase());
+            if (file.exact)
+                listed.insert (file.stem.toUpperCase());
         for (auto& legacy : listPresetFiles (ResourcesManager::getUserDirectory ({}), fileExtension))
-            if (listed.count (legacy.stem.toUpperCase()) == 0)
+            if (! legacy.exact || listed.count (legacy.stem.toUpperCase()) == 0)
                 files.push_back (std::move (legacy));
     }
 

@@ -103,10 +103,19 @@ public:
         is gone. File I/O. */
     bool deletePreset (Preset* preset);
 
-    /** Hands the favourites text (a line per favourite, in list order) to the delegate to store. */
+    /** Hands the favourites text (a line per favourite, in list order) to the delegate to store, followed by the
+        lines last read that name no listed preset: a preset whose file is missing for a while keeps its star. */
     void saveFavoritePresets();
-    /** Marks exactly the presets named by the text's lines as favourites. */
+    /** Marks exactly the presets named by the text's lines as favourites, and keeps the lines that name no listed
+        preset for the next save. */
     void retrieveFavoritePresets (const juce::String& favourites);
+
+    /** The lines of a favourites text, in order, without repeats. Only a line break ends a line and only a "/"
+        parts it: names hold any other character (a quote for inches, say), and a line of other than two parts is
+        left out. */
+    static std::vector<FavoritePresetData> favouritesFromText (const juce::String& favourites);
+    /** The favourites text of lines. */
+    static juce::String favouritesToText (const std::vector<FavoritePresetData>& lines);
 
     void getExtraStateInformation (juce::ValueTree& state);
     void setExtraStateInformation (const juce::XmlElement& state);
@@ -180,4 +189,7 @@ private:
     void refreshUserPresets (const std::string& savedPath, const std::vector<juce::String>& savedCategories);
 
     bool categoryScanStarted = false;
+    /** Favourites lines last read that named no listed preset, written back by saveFavoritePresets. Guarded by
+        listLock. */
+    std::vector<FavoritePresetData> unlistedFavourites;
 };

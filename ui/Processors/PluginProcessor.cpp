@@ -402,9 +402,14 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+std::unique_ptr<juce::XmlElement> PluginProcessor::readStateXml (const void* data, int sizeInBytes)
+{
+    return readBinaryXml (data, sizeInBytes);
+}
+
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = readBinaryXml (data, sizeInBytes);
+    const auto xml = readStateXml (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
         return;
 
@@ -433,8 +438,9 @@ juce::ValueTree PluginProcessor::sanitisedState (const juce::XmlElement& xml) co
         {
             const auto text = child->getStringAttribute (valueProperty.toString()).trim();
             const double parsed = isPlainNumber (text) ? text.getDoubleValue() : std::nan ("");
-            value = std::isfinite (parsed) ? juce::jlimit (range.start, range.end, static_cast<float> (parsed))
-                                           : range.convertFrom0to1 (ranged->getValue());
+            // A value that cannot be read takes the default too: the same state always opens the same way.
+            if (std::isfinite (parsed))
+                value = juce::jlimit (range.start, range.end, static_cast<float> (parsed));
         }
         state.appendChild (juce::ValueTree (paramType, {{idProperty, ranged->paramID}, {valueProperty, value}}),
                            nullptr);

@@ -78,9 +78,15 @@ public:
     using juce::AudioProcessor::processBlock;
     void getStateInformation (juce::MemoryBlock& destData) override;
     /** Restores a saved state. The data is outside input: a state of another type is ignored; a value that is
-        not a finite number leaves its parameter as it is, every other value is clamped to its parameter's range;
-        a parameter the state does not name takes its default. */
+        not a finite number, and a parameter the state does not name, take the parameter's default (the same state
+        always opens the same way); every other value is clamped to its parameter's range. */
     void setStateInformation (const void* data, int sizeInBytes) override;
+    /** The XML of a saved state's bytes (the framework's binary XML), read by the reader for outside input; null
+        when they hold none. Any thread but the audio thread. */
+    static std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
+    /** The tree to restore from xml: one "PARAM" child per host parameter (see setStateInformation). Changes
+        nothing. Message thread. */
+    juce::ValueTree sanitisedState (const juce::XmlElement& xml) const;
 
     virtual bool hasKeyboard();
     /** Message thread: new values for the kernel's randomizable parameters, in one undo transaction. */
@@ -135,9 +141,6 @@ private:
     void checkTransport();
     /** Cuts a piece of at most maxSliceFrames at its note events and runs each slice with its MIDI. */
     void processPiece (juce::AudioBuffer<float>& piece, const juce::MidiBuffer& midiMessages, int pieceStart);
-    /** The tree to restore from xml: one "PARAM" child per host parameter (see setStateInformation). */
-    juce::ValueTree sanitisedState (const juce::XmlElement& xml) const;
-
     mutable std::mutex onlineTextsLock;
     juce::String noticeLink;
     juce::String latestVersion;
