@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// After the test framework: the X headers define macros (None, Bool) that clash with its names.
+#include "XScreen.h"
 
 #include <cmath>
 #include <memory>
@@ -20,28 +20,6 @@ namespace
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-/** The screen's pixels in area, as the X server shows them. */
-juce::Image capture (Display* display, juce::Rectangle<int> area)
-{
-    juce::Image picture (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
-    XImage* image = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
-                               static_cast<unsigned int> (area.getWidth()), static_cast<unsigned int> (area.getHeight()),
-                               AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return {};
-    for (int y = 0; y < area.getHeight(); ++y)
-        for (int x = 0; x < area.getWidth(); ++x)
-        {
-            const auto pixel = XGetPixel (image, x, y);
-            picture.setPixelAt (x, y,
-                                juce::Colour (static_cast<juce::uint8> ((pixel >> 16) & 0xff),
-                                              static_cast<juce::uint8> ((pixel >> 8) & 0xff),
-                                              static_cast<juce::uint8> (pixel & 0xff)));
-        }
-    XDestroyImage (image);
-    return picture;
 }
 
 /** Blocks of a tone through the processor, as a host's audio thread would send them. */
@@ -68,13 +46,7 @@ TEST (GalleryWindow, EveryPageDrawsInARealWindowWhileAudioMovesTheValues)
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     Display* display = XOpenDisplay (nullptr);
     ASSERT_NE (display, nullptr) << "no X server: run through xvfb-run";
-    // A bare virtual server has no window manager to create these; the windowing code expects them to exist.
-    for (const char* name : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                             "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                             "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
-                             "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO"})
-        XInternAtom (display, name, False);
-    XSync (display, False);
+    internWindowManagerAtoms (display);
     {
         GalleryProcessor processor;
         processor.setPlayConfigDetails (2, 2, 48000.0, 512);
@@ -99,7 +71,7 @@ TEST (GalleryWindow, EveryPageDrawsInARealWindowWhileAudioMovesTheValues)
             }
             pump (200);
             const auto area = juce::Rectangle<int> (0, 0, editor->getWidth(), editor->getHeight());
-            const auto picture = capture (display, area);
+            const auto picture = captureScreen (display, area);
             ASSERT_TRUE (picture.isValid());
             int drawn = 0;
             for (int y = area.getHeight() / 4; y < area.getHeight(); y += 7)

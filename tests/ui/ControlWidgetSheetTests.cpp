@@ -160,8 +160,6 @@ protected:
     Parameter rangeHigh{1, "HighCut", 20.0f, 20000.0f, 4000.0f, ParameterUnit::Hertz, {}, 1.0f};
 };
 
-const juce::Colour sectionColours[] = {Torvik::blue,  Torvik::orange, Torvik::green,
-                                       Torvik::mauve, Torvik::red,    Torvik::yellow};
 } // namespace
 
 TEST_F (ControlWidgetSheetTest, EveryWidgetDrawsNormalGreyAndModulatedAtEachWindowScale)
@@ -174,19 +172,11 @@ TEST_F (ControlWidgetSheetTest, EveryWidgetDrawsNormalGreyAndModulatedAtEachWind
 
         resetValues();
         auto list = widgets();
-        const int gap = scaled (12);
-        int sheetWidth = gap;
-        int rowHeight = 0;
+        std::vector<juce::Point<int>> sizes;
         for (const auto& w : list)
-        {
-            sheetWidth += scaled (w.width) + gap;
-            rowHeight = std::max (rowHeight, scaled (w.height));
-        }
-        juce::Image sheet (juce::Image::ARGB, sheetWidth, gap + 3 * (rowHeight + gap), true);
-        juce::Graphics g (sheet);
-        g.fillAll (Torvik::background);
+            sizes.push_back ({scaled (w.width), scaled (w.height)});
+        StateSheet sheet (sizes, 3, scaled (12));
 
-        int x = gap;
         for (std::size_t i = 0; i < list.size(); ++i)
         {
             auto& w = list[i];
@@ -200,16 +190,7 @@ TEST_F (ControlWidgetSheetTest, EveryWidgetDrawsNormalGreyAndModulatedAtEachWind
             else
                 cell.attach (processor.treeState);
             w.rest();
-            cell.update();
-
-            const auto normal = render (cell);
-            cell.setIsGrey (true);
-            cell.update();
-            const auto grey = render (cell);
-            cell.setIsGrey (false);
-            w.modulate();
-            cell.update();
-            const auto modulated = render (cell);
+            const auto [normal, grey, modulated] = renderNormalGreyAndChanged (cell, w.modulate);
 
             EXPECT_TRUE (anyPaint (normal, normal.getBounds()));
             EXPECT_TRUE (anyPaint (modulated, modulated.getBounds()));
@@ -219,14 +200,8 @@ TEST_F (ControlWidgetSheetTest, EveryWidgetDrawsNormalGreyAndModulatedAtEachWind
                     << "the grey cell draws its colour at a lower alpha";
             }
 
-            int y = gap;
-            for (const auto* image : {&normal, &grey, &modulated})
-            {
-                g.drawImageAt (*image, x, y);
-                y += rowHeight + gap;
-            }
-            x += scaled (w.width) + gap;
+            sheet.addColumn ({&normal, &grey, &modulated}, scaled (w.width));
         }
-        saveScreenshot (sheet, "control-widgets-" + juce::String (juce::roundToInt (scale * 100.0f)));
+        saveScreenshot (sheet.image, "control-widgets-" + juce::String (juce::roundToInt (scale * 100.0f)));
     }
 }

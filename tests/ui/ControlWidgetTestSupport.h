@@ -13,6 +13,7 @@
 #include "UI/Controls/UIContainer.h"
 #include "UI/Controls/UIContainerDelegate.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -147,3 +148,31 @@ protected:
     /** The feedback block of id. */
     float* feedback (int id) { return kernel().feedbackValues.at (static_cast<std::size_t> (id)); }
 };
+
+/** The colours the sheets give their cells in turn, as the editor's sections do. */
+inline const juce::Colour sectionColours[] = {Torvik::blue,  Torvik::orange, Torvik::green,
+                                              Torvik::mauve, Torvik::red,    Torvik::yellow};
+
+/** A cell drawn as it stands, greyed, and after change with the grey taken off. */
+struct CellStates
+{
+    juce::Image normal;
+    juce::Image grey;
+    juce::Image changed;
+};
+
+/** Renders the three states of cell, updating it before each. */
+inline CellStates renderNormalGreyAndChanged (UIContainer& cell, const std::function<void()>& change)
+{
+    CellStates states;
+    cell.update();
+    states.normal = render (cell);
+    cell.setIsGrey (true);
+    cell.update();
+    states.grey = render (cell);
+    cell.setIsGrey (false);
+    change();
+    cell.update();
+    states.changed = render (cell);
+    return states;
+}

@@ -127,19 +127,11 @@ TEST_F (DynamicsAndScopeSheetTest, EveryViewDrawsTwoStatesAtEachWindowScale)
         const auto scaled = [scale] (int v) { return juce::roundToInt (static_cast<float> (v) * scale); };
 
         auto list = views();
-        const int gap = scaled (12);
-        int sheetWidth = gap;
-        int rowHeight = 0;
+        std::vector<juce::Point<int>> sizes;
         for (const auto& v : list)
-        {
-            sheetWidth += scaled (v.width) + gap;
-            rowHeight = std::max (rowHeight, scaled (v.height));
-        }
-        juce::Image sheet (juce::Image::ARGB, sheetWidth, gap + 2 * (rowHeight + gap), true);
-        juce::Graphics g (sheet);
-        g.fillAll (Torvik::background);
+            sizes.push_back ({scaled (v.width), scaled (v.height)});
+        StateSheet sheet (sizes, 2, scaled (12));
 
-        int x = gap;
         for (auto& v : list)
         {
             SCOPED_TRACE (v.name);
@@ -165,11 +157,9 @@ TEST_F (DynamicsAndScopeSheetTest, EveryViewDrawsTwoStatesAtEachWindowScale)
                     differing += firstImage.getPixelAt (px, py) != secondImage.getPixelAt (px, py) ? 1 : 0;
             EXPECT_GT (differing, 50) << "the second state shows";
 
-            g.drawImageAt (firstImage, x, gap);
-            g.drawImageAt (secondImage, x, gap + rowHeight + gap);
-            x += scaled (v.width) + gap;
+            sheet.addColumn ({&firstImage, &secondImage}, scaled (v.width));
             section.removeChildComponent (&cell);
         }
-        saveScreenshot (sheet, "dynamics-and-scope-views-" + juce::String (juce::roundToInt (scale * 100.0f)));
+        saveScreenshot (sheet.image, "dynamics-and-scope-views-" + juce::String (juce::roundToInt (scale * 100.0f)));
     }
 }

@@ -113,8 +113,6 @@ protected:
     GraphicEditorProcessor graphic;
 };
 
-const juce::Colour sectionColours[] = {Torvik::blue,  Torvik::orange, Torvik::green,
-                                       Torvik::mauve, Torvik::red,    Torvik::yellow};
 } // namespace
 
 TEST_F (GraphicEditorSheetTest, EveryEditorDrawsNormalGreyAndActiveAtEachWindowScale)
@@ -127,19 +125,11 @@ TEST_F (GraphicEditorSheetTest, EveryEditorDrawsNormalGreyAndActiveAtEachWindowS
 
         resetValues();
         auto list = editors();
-        const int gap = scaled (12);
-        int sheetWidth = gap;
-        int rowHeight = 0;
+        std::vector<juce::Point<int>> sizes;
         for (const auto& e : list)
-        {
-            sheetWidth += scaled (e.width) + gap;
-            rowHeight = std::max (rowHeight, scaled (e.height));
-        }
-        juce::Image sheet (juce::Image::ARGB, sheetWidth, gap + 3 * (rowHeight + gap), true);
-        juce::Graphics g (sheet);
-        g.fillAll (Torvik::background);
+            sizes.push_back ({scaled (e.width), scaled (e.height)});
+        StateSheet sheet (sizes, 3, scaled (12));
 
-        int x = gap;
         for (std::size_t i = 0; i < list.size(); ++i)
         {
             auto& e = list[i];
@@ -149,27 +139,17 @@ TEST_F (GraphicEditorSheetTest, EveryEditorDrawsNormalGreyAndActiveAtEachWindowS
             cell.setMainColor (sectionColours[i % std::size (sectionColours)]);
             cell.attach (*e.tree);
             pumpMessages (30); // slider attachments follow the tree asynchronously
-            cell.update();
-            const auto normal = render (cell);
-            cell.setIsGrey (true);
-            cell.update();
-            const auto grey = render (cell);
-            cell.setIsGrey (false);
-            e.activate (cell);
-            pumpMessages (30);
-            cell.update();
-            const auto active = render (cell);
+            const auto [normal, grey, active] = renderNormalGreyAndChanged (cell,
+                                                                            [&]
+                                                                            {
+                                                                                e.activate (cell);
+                                                                                pumpMessages (30);
+                                                                            });
 
             EXPECT_TRUE (anyPaint (normal, normal.getBounds()));
             EXPECT_TRUE (anyPaint (active, active.getBounds()));
-            int y = gap;
-            for (const auto* image : {&normal, &grey, &active})
-            {
-                g.drawImageAt (*image, x, y);
-                y += rowHeight + gap;
-            }
-            x += scaled (e.width) + gap;
+            sheet.addColumn ({&normal, &grey, &active}, scaled (e.width));
         }
-        saveScreenshot (sheet, "graphic-editors-" + juce::String (juce::roundToInt (scale * 100.0f)));
+        saveScreenshot (sheet.image, "graphic-editors-" + juce::String (juce::roundToInt (scale * 100.0f)));
     }
 }

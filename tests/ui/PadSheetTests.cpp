@@ -84,7 +84,7 @@ protected:
     }
 };
 
-const juce::Colour sectionColours[] = {Torvik::blue, Torvik::orange, Torvik::mauve, Torvik::green};
+const juce::Colour padColours[] = {Torvik::blue, Torvik::orange, Torvik::mauve, Torvik::green};
 } // namespace
 
 TEST_F (PadSheetTest, EveryPadDrawsNormalGreyAndInUseAtEachWindowScale)
@@ -96,47 +96,28 @@ TEST_F (PadSheetTest, EveryPadDrawsNormalGreyAndInUseAtEachWindowScale)
         const auto scaled = [scale] (int v) { return juce::roundToInt (static_cast<float> (v) * scale); };
         const int width = scaled (220);
         const int height = scaled (170);
-        const int gap = scaled (12);
 
         resetValues();
         auto list = pads();
-        juce::Image sheet (juce::Image::ARGB, gap + static_cast<int> (list.size()) * (width + gap),
-                           gap + 3 * (height + gap), true);
-        juce::Graphics g (sheet);
-        g.fillAll (Torvik::background);
+        StateSheet sheet (std::vector<juce::Point<int>> (list.size(), {width, height}), 3, scaled (12));
 
-        int x = gap;
         for (std::size_t i = 0; i < list.size(); ++i)
         {
             auto& pad = list[i];
             SCOPED_TRACE (pad.name);
             auto& cell = *pad.cell;
-            const auto colour = sectionColours[i % std::size (sectionColours)];
+            const auto colour = padColours[i % std::size (padColours)];
             cell.setBounds (0, 0, width, height);
             cell.setMainColor (colour);
             cell.attach (processor.treeState);
-            cell.update();
-            const auto normal = render (cell);
-            cell.setIsGrey (true);
-            cell.update();
-            const auto grey = render (cell);
-            cell.setIsGrey (false);
-            pad.use();
-            cell.update();
-            const auto inUse = render (cell);
+            const auto [normal, grey, inUse] = renderNormalGreyAndChanged (cell, pad.use);
 
             EXPECT_TRUE (anyPaint (normal, normal.getBounds()));
             EXPECT_TRUE (anyPaint (inUse, inUse.getBounds()));
             EXPECT_GT (strongestAlphaOf (inUse, colour), 200) << "the pad shows its colour in use";
 
-            int y = gap;
-            for (const auto* image : {&normal, &grey, &inUse})
-            {
-                g.drawImageAt (*image, x, y);
-                y += height + gap;
-            }
-            x += width + gap;
+            sheet.addColumn ({&normal, &grey, &inUse}, width);
         }
-        saveScreenshot (sheet, "pads-" + juce::String (juce::roundToInt (scale * 100.0f)));
+        saveScreenshot (sheet.image, "pads-" + juce::String (juce::roundToInt (scale * 100.0f)));
     }
 }

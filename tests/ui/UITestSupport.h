@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -201,3 +203,42 @@ inline void saveScreenshot (const juce::Image& image, const juce::String& name)
     juce::PNGImageFormat png;
     ASSERT_TRUE (png.writeImageToStream (image, stream)) << file.getFullPathName();
 }
+
+/** A contact sheet on the theme's background: one column per cell, one row per state of the cell, with gap
+    pixels around and between them; rows are as high as the tallest cell. */
+class StateSheet
+{
+public:
+    StateSheet (const std::vector<juce::Point<int>>& cellSizes, int states, int gapBetween) : gap (gapBetween)
+    {
+        int width = gap;
+        for (const auto& size : cellSizes)
+        {
+            width += size.x + gap;
+            rowHeight = std::max (rowHeight, size.y);
+        }
+        image = juce::Image (juce::Image::ARGB, width, gap + states * (rowHeight + gap), true);
+        juce::Graphics (image).fillAll (Torvik::background);
+        x = gap;
+    }
+
+    /** Draws one cell's states top to bottom in the next column, which is width wide. */
+    void addColumn (std::initializer_list<const juce::Image*> states, int width)
+    {
+        juce::Graphics g (image);
+        int y = gap;
+        for (const auto* state : states)
+        {
+            g.drawImageAt (*state, x, y);
+            y += rowHeight + gap;
+        }
+        x += width + gap;
+    }
+
+    juce::Image image;
+
+private:
+    int gap;
+    int rowHeight = 0;
+    int x = 0;
+};

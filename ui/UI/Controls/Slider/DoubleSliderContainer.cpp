@@ -14,8 +14,8 @@ DoubleSliderContainer::DoubleSliderContainer (Parameter* low, Parameter* high, c
     addAndMakeVisible (*view);
     view->lowDSPParameter = low;
     view->highDSPParameter = high;
-    view->lowSettings = std::make_unique<DoubleSliderView::ParameterSettings> (low);
-    view->highSettings = std::make_unique<DoubleSliderView::ParameterSettings> (high);
+    view->lowSettings = std::make_unique<ParameterSettings> (low);
+    view->highSettings = std::make_unique<ParameterSettings> (high);
     for (std::size_t zone = 0; zone < colours.size() && zone < view->zoneColours.size(); ++zone)
         view->zoneColours[zone] = colours[zone];
 }

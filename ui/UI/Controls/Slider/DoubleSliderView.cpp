@@ -20,12 +20,6 @@ constexpr float highestFrequency = 3.282408e38f;
 constexpr float handleReach = 0.05f;
 } // namespace
 
-DoubleSliderView::ParameterSettings::ParameterSettings (const Parameter* p)
-    : min (p != nullptr ? p->minValue : 0.0f), max (p != nullptr ? p->maxValue : 1.0f),
-      id (p != nullptr ? p->name : std::string()), hostId (id)
-{
-}
-
 DoubleSliderView::DoubleSliderView() : zoneColours{Torvik::green, Torvik::blue, Torvik::red}
 {
     for (auto* label : {&lowLabel, &highLabel})

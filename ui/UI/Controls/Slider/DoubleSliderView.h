@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Controls/ParameterSettings.h"
 #include "UI/Controls/UIView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,18 +19,6 @@ class Parameter;
 class DoubleSliderView : public UIView
 {
 public:
-    /** The range and id of one bound, copied from its DSP parameter. */
-    struct ParameterSettings
-    {
-        explicit ParameterSettings (const Parameter* p);
-
-        float min;
-        float max;
-        std::string id;
-        /** id as the tree's listeners receive it, made once so the audio thread compares without allocating. */
-        juce::String hostId;
-    };
-
     DoubleSliderView();
     ~DoubleSliderView() override;
 

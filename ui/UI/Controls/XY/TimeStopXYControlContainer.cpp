@@ -5,7 +5,7 @@ TimeStopXYControlContainer::TimeStopXYControlContainer (Parameter* x, Parameter*
     : XYControlContainer<TimeStopXYControlView> (x, y, label)
 {
     view->triggerDSPParameter = trigger;
-    triggerSettings = std::make_unique<XYControlView::ParameterSettings> (trigger);
+    triggerSettings = std::make_unique<ParameterSettings> (trigger);
     view->triggerSettings = triggerSettings.get();
 }
 

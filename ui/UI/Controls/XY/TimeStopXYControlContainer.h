@@ -24,6 +24,6 @@ public:
     void setIsTriggerHolding (bool holding);
 
 private:
-    std::unique_ptr<XYControlView::ParameterSettings> triggerSettings;
+    std::unique_ptr<ParameterSettings> triggerSettings;
     juce::AudioProcessorValueTreeState* triggerTree = nullptr;
 };

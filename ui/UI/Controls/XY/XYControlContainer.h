@@ -26,8 +26,8 @@ public:
         addAndMakeVisible (*view);
         view->xDSPParameter = x;
         view->yDSPParameter = y;
-        xSettings = std::make_unique<XYControlView::ParameterSettings> (x);
-        ySettings = std::make_unique<XYControlView::ParameterSettings> (y);
+        xSettings = std::make_unique<ParameterSettings> (x);
+        ySettings = std::make_unique<ParameterSettings> (y);
         view->xSettings = xSettings.get();
         view->ySettings = ySettings.get();
     }
@@ -105,6 +105,6 @@ public:
 
 protected:
     std::unique_ptr<V> view;
-    std::unique_ptr<XYControlView::ParameterSettings> xSettings;
-    std::unique_ptr<XYControlView::ParameterSettings> ySettings;
+    std::unique_ptr<ParameterSettings> xSettings;
+    std::unique_ptr<ParameterSettings> ySettings;
 };

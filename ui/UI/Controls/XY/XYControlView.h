@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Controls/ParameterSettings.h"
 #include "UI/Controls/UIView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,18 +20,6 @@ class Parameter;
 class XYControlView : public UIView
 {
 public:
-    /** The range and id of one axis, copied from its DSP parameter (0..1 and no id without one). */
-    struct ParameterSettings
-    {
-        explicit ParameterSettings (const Parameter* p);
-
-        float min;
-        float max;
-        std::string id;
-        /** id as the tree's listeners receive it, made once so the audio thread compares without allocating. */
-        juce::String hostId;
-    };
-
     XYControlView() = default;
     ~XYControlView() override = default;
 
