@@ -62,7 +62,7 @@ GainParameters gainInput (float* decibels, unsigned long frames)
 
 /** An envelope follower's inputs: the times and the level as blocks, and an input gain of 0 dB (one factor for the
     block rather than an exponential per sample). */
-EnvelopeFollowerParameters followerInputs (float* attack, float* release, float* level)
+EnvelopeFollowerParameters followerInputs (float* attack, float* release, const float* level)
 {
     EnvelopeFollowerParameters p;
     p.attackBuffer = attack;
@@ -91,9 +91,28 @@ bool holdsOneValue (const float* x, unsigned long frames) noexcept
     return differences == 0;
 }
 
-std::vector<float> workBuffer (float value = 0.0f)
+std::vector<float> workBuffer()
 {
-    return std::vector<float> (VeltraneDSPKernel::workBufferSize, value);
+    return std::vector<float> (VeltraneDSPKernel::workBufferSize, 0.0f);
+}
+
+/** The blocks every instance only reads, made once per process: a level of 0.9, ones and the ramp 0, 1, 2, ... */
+struct ConstantBlocks
+{
+    ConstantBlocks()
+    {
+        level.fill (0.9f);
+        ones.fill (1.0f);
+        SignalProcessing::ramp (0.0f, 1.0f, ramp.data(), VeltraneDSPKernel::workBufferSize);
+    }
+
+    std::array<float, VeltraneDSPKernel::workBufferSize> level, ones, ramp;
+};
+
+const ConstantBlocks& constantBlocks()
+{
+    static const ConstantBlocks blocks;
+    return blocks;
 }
 
 /** The modulator oscillator's timbres: Waveform moves across them. */
@@ -135,10 +154,10 @@ VeltraneDSPKernel::VeltraneDSPKernel()
       pitchSmoother (std::make_unique<ParameterRamper> (0.0f)), pitchBuffer (workBuffer()),
       delayTimeBuffer (workBuffer()), ratioBuffer (workBuffer()), ratioDivisorBuffer (workBuffer()),
       effectEnvelope (std::make_unique<EnvelopeFollower>()), effectEnvelopeBuffer (workBuffer()),
-      levelBuffer (workBuffer (0.9f)),
+      levelBuffer (constantBlocks().level.data()),
       oscillator (std::make_unique<TorvikDSP::MultitimbralOscillator> (oscillatorTimbres())),
       modulatorFilter (std::make_unique<BiquadFilter>()), modulatorBuffer (workBuffer()),
-      readIndexBuffer (workBuffer()), readRampBuffer (workBuffer()), delayLine (std::make_unique<DelayLine>()),
+      readIndexBuffer (workBuffer()), readRampBuffer (constantBlocks().ramp.data()), delayLine (std::make_unique<DelayLine>()),
       cutoffFilter (std::make_unique<BiquadFilter>()), outputGain (std::make_unique<Gain>()),
       dryWet (std::make_unique<TorvikDSP::DryWet>()),
       mixBuffer (workBuffer()), lfos{std::make_unique<Lfo>(), std::make_unique<Lfo>()}, lfoBuffers{workBuffer(),
@@ -146,7 +165,7 @@ VeltraneDSPKernel::VeltraneDSPKernel()
       envelopeGain (std::make_unique<Gain>()), envelopeFollower (std::make_unique<EnvelopeFollower>()),
       envelopeBuffer (workBuffer()), clock (std::make_unique<Clock>()),
       curveSequencer (std::make_unique<CurveSequencer> (stepCount)), clockBuffer (workBuffer()),
-      sequencerBuffer (workBuffer()), onesBuffer (workBuffer (1.0f)), modulationWorkBuffer (workBuffer()),
+      sequencerBuffer (workBuffer()), onesBuffer (constantBlocks().ones.data()), modulationWorkBuffer (workBuffer()),
       modulatedElements (modulatedParameters()), settings (std::make_unique<Settings>())
 {
     for (auto& value : settings->stepValues)
@@ -488,7 +507,7 @@ void VeltraneDSPKernel::runSequencer (unsigned long frames, unsigned long offset
     clock->updateContext (musicalContext, transportState);
     curveSequencer->updateContext (musicalContext, transportState);
     clock->process (clockBuffer.data(), frames, offset, nullptr);
-    curveSequencer->process (clockBuffer.data(), onesBuffer.data(), P (id::SequencerRandomness), sequencerBuffer.data(),
+    curveSequencer->process (clockBuffer.data(), onesBuffer, P (id::SequencerRandomness), sequencerBuffer.data(),
                              frames, 0);
 
     // The modulator swings -0.5..0.5 while the host plays, and rests otherwise.
@@ -508,7 +527,7 @@ void VeltraneDSPKernel::runEnvelope (unsigned long frames)
     envelopeGain->process (envelopeBuffer.data(), frames, gainInput (P (id::EnvelopeGain), frames));
 
     envelopeFollower->process (envelopeBuffer.data(), envelopeBuffer.data(), frames, 0,
-                               followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer.data()));
+                               followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer));
 
     routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
                     envelopeBuffer.data(), frames);
@@ -605,7 +624,7 @@ void VeltraneDSPKernel::prepareStereoDelays (unsigned long frames)
 void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
 {
     effectEnvelope->process (sourceBuffer.data(), effectEnvelopeBuffer.data(), frames, 0,
-                             followerInputs (P (id::Attack), P (id::Release), levelBuffer.data()));
+                             followerInputs (P (id::Attack), P (id::Release), levelBuffer));
 
     // A settled pitch with a constant Ratio and Fine gives one frequency for the block.
     const float* ratioIndex = P (id::Ratio);
@@ -715,11 +734,9 @@ void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsi
         data.previousFrames = frames;
 
         // Position i + Amount × (L / 2) × (m + 1): exactly i, the input delayed by L, at Amount 0.
-        float* ramp = readRampBuffer.data();
         SignalProcessing::mul (positions, P (id::Amount), positions, frames);
         SignalProcessing::mul_s (positions, static_cast<float> (frames), positions, frames);
-        SignalProcessing::ramp (0.0f, 1.0f, ramp, frames);
-        SignalProcessing::add (ramp, positions, positions, frames);
+        SignalProcessing::add (readRampBuffer, positions, positions, frames);
         SignalProcessing::tableRead (positions, history, L + frames, out, frames);
     }
 

@@ -156,13 +156,14 @@ private:
     std::vector<float> ratioDivisorBuffer;
     std::unique_ptr<EnvelopeFollower> effectEnvelope;
     std::vector<float> effectEnvelopeBuffer;
-    std::vector<float> levelBuffer;
+    /** Shared read-only blocks (4096 floats each). */
+    const float* levelBuffer;
     std::unique_ptr<TorvikDSP::MultitimbralOscillator> oscillator;
     std::unique_ptr<BiquadFilter> modulatorFilter;
     std::vector<float> modulatorBuffer;
     std::vector<float> readIndexBuffer;
     /** The read positions' ramp 0, 1, 2, ... */
-    std::vector<float> readRampBuffer;
+    const float* readRampBuffer;
     /** Set for a block in which the second channel reuses the first channel's modulator. */
     bool modulatorShared = false;
     std::unique_ptr<DelayLine> delayLine;
@@ -184,7 +185,7 @@ private:
     std::unique_ptr<CurveSequencer> curveSequencer;
     std::vector<float> clockBuffer;
     std::vector<float> sequencerBuffer;
-    std::vector<float> onesBuffer;
+    const float* onesBuffer;
     std::vector<float> modulationWorkBuffer;
     std::array<std::unique_ptr<ModulationDestinations>, modulatorCount> modulationDestinations;
     bool destinationsBound = false;

@@ -17,7 +17,7 @@ struct EnvelopeFollowerParameters
     float* releaseBuffer = nullptr;
     bool releaseIsBuffer = false;
     float level = 0.0f;
-    float* levelBuffer = nullptr;
+    const float* levelBuffer = nullptr;
     bool levelIsBuffer = false;
     float gain = 0.0f;
     float* gainBuffer = nullptr;

@@ -193,7 +193,7 @@ float CurveSequencer::levelBetween (float start, float end) const
     return start * (1.0f - x) + end * x;
 }
 
-void CurveSequencer::process (float* trigger, float* depth, float* randomnessBuffer, float* out, unsigned long frames,
+void CurveSequencer::process (float* trigger, const float* depth, float* randomnessBuffer, float* out, unsigned long frames,
                               unsigned long offset)
 {
     assert (frames <= maxBlockFrames);
