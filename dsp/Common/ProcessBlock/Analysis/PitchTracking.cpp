@@ -97,9 +97,8 @@ PitchTracking::PitchTracking()
       pitchWeights (static_cast<size_t> (pitchBinsPerOctave * log2Of (maxFrameLength)), 0.0f),
       sortedPeaks (maxPeaks + 1, nullptr)
 {
-    fft.ooura_init (2 * maxFrameLength);
-    // Transforming silence once fills the FFT tables here rather than on the first analysed frame.
-    fft.mayer_realfft (2 * maxFrameLength, transform.data());
+    // The tables come filled and are shared by every tracker; the first analysed frame builds nothing.
+    fft.useSharedTables (2 * maxFrameLength);
 }
 
 bool PitchTracking::sigmund_cmp_freq (const peak* a, const peak* b)
