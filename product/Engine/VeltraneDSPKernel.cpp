@@ -416,6 +416,13 @@ void VeltraneDSPKernel::routeModulator (ModulationNode* nodes, unsigned long amo
                                                1.0f);
 }
 
+bool VeltraneDSPKernel::routesAnywhere (const ModulationNode* nodes, EModulator source) const
+{
+    const auto* group = modulationDestinations[source].get();
+    return ModulationHelper::reachesDestination (nodes[0], group) ||
+           ModulationHelper::reachesDestination (nodes[1], group);
+}
+
 void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, long bus)
 {
     if (frames == 0)
@@ -526,8 +533,12 @@ void VeltraneDSPKernel::runEnvelope (unsigned long frames)
     std::memcpy (envelopeBuffer.data(), sourceBuffer.data(), frames * sizeof (float));
     envelopeGain->process (envelopeBuffer.data(), frames, gainInput (P (id::EnvelopeGain), frames));
 
-    envelopeFollower->process (envelopeBuffer.data(), envelopeBuffer.data(), frames, 0,
-                               followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer));
+    // Routed nowhere, the envelope feeds only its meter, which reads the first sample.
+    const auto inputs = followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer);
+    if (routesAnywhere (envelopeNodes.data(), EnvelopeModulator))
+        envelopeFollower->process (envelopeBuffer.data(), envelopeBuffer.data(), frames, 0, inputs);
+    else
+        envelopeFollower->processFirstSample (envelopeBuffer.data(), envelopeBuffer.data(), frames, inputs);
 
     routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
                     envelopeBuffer.data(), frames);

@@ -126,6 +126,8 @@ private:
     void routeModulator (ModulationNode* nodes, unsigned long amount1, unsigned long amount2, EModulator source,
                          float* signal, unsigned long frames);
     void writeFeedback (unsigned long id, float value);
+    /** Whether either of a modulator's two slots has a destination other than "None". */
+    bool routesAnywhere (const ModulationNode* nodes, EModulator source) const;
     /** Whether the second channel's modulator will equal the first's this block. */
     bool modulatorChannelsAlike (unsigned long frames) const;
     void selectSource (unsigned long frames, unsigned long offset);

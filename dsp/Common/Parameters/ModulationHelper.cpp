@@ -88,3 +88,12 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
 
     SignalProcessing::clip (t, d.minValue, d.maxValue, t, frames);
 }
+
+bool ModulationHelper::reachesDestination (ModulationNode node, const ModulationDestinationGroup* group)
+{
+    if (group == nullptr || node.destinationIndex < 0 ||
+        static_cast<std::size_t> (node.destinationIndex) >= group->destinations.size())
+        return false;
+    const auto& d = group->destinations[static_cast<std::size_t> (node.destinationIndex)];
+    return d.buffer != nullptr || (d.bufferList != nullptr && d.parameter != nullptr);
+}

@@ -13,4 +13,7 @@ public:
         or a silent modulator leave the target untouched. Audio thread; never allocates. */
     static void processDestinations (ModulationNode node, unsigned long frames, float* modulator, float* work,
                                      ModulationDestinationGroup* group, bool unipolar, float scale);
+
+    /** Whether the node's destination has a block that processDestinations could change (false for "None"). */
+    static bool reachesDestination (ModulationNode node, const ModulationDestinationGroup* group);
 };
