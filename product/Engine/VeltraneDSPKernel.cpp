@@ -514,6 +514,14 @@ void VeltraneDSPKernel::runSequencer (unsigned long frames, unsigned long offset
     clock->updateContext (musicalContext, transportState);
     curveSequencer->updateContext (musicalContext, transportState);
     clock->process (clockBuffer.data(), frames, offset, nullptr);
+    // Routed nowhere, the curve feeds only its meter, which reads the last value.
+    if (! routesAnywhere (sequencerNodes.data(), SequencerModulator))
+    {
+        curveSequencer->processValueOnly (clockBuffer.data(), onesBuffer, P (id::SequencerRandomness),
+                                          sequencerBuffer.data(), frames, 0);
+        writeFeedback (id::SequencerMeter, 1.0f - curveSequencer->getValue());
+        return;
+    }
     curveSequencer->process (clockBuffer.data(), onesBuffer, P (id::SequencerRandomness), sequencerBuffer.data(),
                              frames, 0);
 
