@@ -20,6 +20,7 @@
 #include "Instrument/BufferList.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -32,6 +33,10 @@ constexpr int stepCount = 16;
 constexpr unsigned long lfoFreeRateParam[2] = {id::Lfo1FreeRate, id::Lfo2FreeRate};
 constexpr unsigned long lfoSyncOffsetParam[2] = {id::Lfo1SyncOffset, id::Lfo2SyncOffset};
 constexpr unsigned long lfoSyncRateParam[2] = {id::Lfo1SyncRate, id::Lfo2SyncRate};
+/** The modulatable parameters of which the kernel reads a block's first sample alone. */
+constexpr unsigned long readOncePerBlock[] = {id::Lfo1FreeRate, id::Lfo2FreeRate,    id::Lfo1SyncRate,
+                                              id::Lfo2SyncRate, id::SequencerStepsPerBeat, id::Attack,
+                                              id::Release,      id::EnvelopeAttack, id::EnvelopeRelease};
 constexpr unsigned long lfoMeterParam[2] = {id::Lfo1Meter, id::Lfo2Meter};
 constexpr unsigned long lfoAmountParams[2][2] = {{id::Lfo1Amount1, id::Lfo1Amount2},
                                                  {id::Lfo2Amount1, id::Lfo2Amount2}};
@@ -412,8 +417,19 @@ void VeltraneDSPKernel::routeModulator (ModulationNode* nodes, unsigned long amo
     nodes[1].amount = P (amount2);
     auto* group = modulationDestinations[source].get();
     for (int n = 0; n < 2; ++n)
-        ModulationHelper::processDestinations (nodes[n], frames, signal, modulationWorkBuffer.data(), group, false,
-                                               1.0f);
+    {
+        // Rates, steps per beat and the followers' times are read from a block's first sample only (the feedback
+        // too): the rest of their block is left unmodulated.
+        const auto index = static_cast<std::size_t> (nodes[n].destinationIndex);
+        const Parameter* target =
+            nodes[n].destinationIndex >= 0 && index < group->destinations.size() ? group->destinations[index].parameter
+                                                                                 : nullptr;
+        const bool firstSampleOnly =
+            target != nullptr && std::find (std::begin (readOncePerBlock), std::end (readOncePerBlock),
+                                            static_cast<unsigned long> (target->id)) != std::end (readOncePerBlock);
+        ModulationHelper::processDestinations (nodes[n], frames, firstSampleOnly ? 1 : frames, signal,
+                                               modulationWorkBuffer.data(), group, false, 1.0f);
+    }
 }
 
 bool VeltraneDSPKernel::routesAnywhere (const ModulationNode* nodes, EModulator source) const
