@@ -20,10 +20,10 @@
 #include "Instrument/BufferList.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace id = VeltraneParameterId;
 
@@ -34,9 +34,9 @@ constexpr unsigned long lfoFreeRateParam[2] = {id::Lfo1FreeRate, id::Lfo2FreeRat
 constexpr unsigned long lfoSyncOffsetParam[2] = {id::Lfo1SyncOffset, id::Lfo2SyncOffset};
 constexpr unsigned long lfoSyncRateParam[2] = {id::Lfo1SyncRate, id::Lfo2SyncRate};
 /** The modulatable parameters of which the kernel reads a block's first sample alone. */
-constexpr unsigned long readOncePerBlock[] = {id::Lfo1FreeRate, id::Lfo2FreeRate,    id::Lfo1SyncRate,
+constexpr unsigned long readOncePerBlock[] = {id::Lfo1FreeRate, id::Lfo2FreeRate,          id::Lfo1SyncRate,
                                               id::Lfo2SyncRate, id::SequencerStepsPerBeat, id::Attack,
-                                              id::Release,      id::EnvelopeAttack, id::EnvelopeRelease};
+                                              id::Release,      id::EnvelopeAttack,        id::EnvelopeRelease};
 constexpr unsigned long lfoMeterParam[2] = {id::Lfo1Meter, id::Lfo2Meter};
 constexpr unsigned long lfoAmountParams[2][2] = {{id::Lfo1Amount1, id::Lfo1Amount2},
                                                  {id::Lfo2Amount1, id::Lfo2Amount2}};
@@ -162,9 +162,9 @@ VeltraneDSPKernel::VeltraneDSPKernel()
       levelBuffer (constantBlocks().level.data()),
       oscillator (std::make_unique<TorvikDSP::MultitimbralOscillator> (oscillatorTimbres())),
       modulatorFilter (std::make_unique<BiquadFilter>()), modulatorBuffer (workBuffer()),
-      readIndexBuffer (workBuffer()), readRampBuffer (constantBlocks().ramp.data()), delayLine (std::make_unique<DelayLine>()),
-      cutoffFilter (std::make_unique<BiquadFilter>()), outputGain (std::make_unique<Gain>()),
-      dryWet (std::make_unique<TorvikDSP::DryWet>()),
+      readIndexBuffer (workBuffer()), readRampBuffer (constantBlocks().ramp.data()),
+      delayLine (std::make_unique<DelayLine>()), cutoffFilter (std::make_unique<BiquadFilter>()),
+      outputGain (std::make_unique<Gain>()), dryWet (std::make_unique<TorvikDSP::DryWet>()),
       mixBuffer (workBuffer()), lfos{std::make_unique<Lfo>(), std::make_unique<Lfo>()}, lfoBuffers{workBuffer(),
                                                                                                    workBuffer()},
       envelopeGain (std::make_unique<Gain>()), envelopeFollower (std::make_unique<EnvelopeFollower>()),
@@ -421,9 +421,9 @@ void VeltraneDSPKernel::routeModulator (ModulationNode* nodes, unsigned long amo
         // Rates, steps per beat and the followers' times are read from a block's first sample only (the feedback
         // too): the rest of their block is left unmodulated.
         const auto index = static_cast<std::size_t> (nodes[n].destinationIndex);
-        const Parameter* target =
-            nodes[n].destinationIndex >= 0 && index < group->destinations.size() ? group->destinations[index].parameter
-                                                                                 : nullptr;
+        const Parameter* target = nodes[n].destinationIndex >= 0 && index < group->destinations.size()
+                                      ? group->destinations[index].parameter
+                                      : nullptr;
         const bool firstSampleOnly =
             target != nullptr && std::find (std::begin (readOncePerBlock), std::end (readOncePerBlock),
                                             static_cast<unsigned long> (target->id)) != std::end (readOncePerBlock);

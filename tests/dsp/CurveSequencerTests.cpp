@@ -519,8 +519,8 @@ TEST (CurveSequencer, FollowingTheValueAloneGivesTheSameValueAndStepsAsTheWholeC
             value.sequencer.updateContext (value.host.context(), value.host.transport());
             whole.sequencer.process (trigger.data() + start, depth.data() + start, randomness.data() + start,
                                      out.data(), n, 0);
-            value.sequencer.processValueOnly (trigger.data() + start, depth.data() + start,
-                                              randomness.data() + start, out.data(), n, 0);
+            value.sequencer.processValueOnly (trigger.data() + start, depth.data() + start, randomness.data() + start,
+                                              out.data(), n, 0);
             whole.host.advance (n);
             value.host.advance (n);
             ASSERT_EQ (value.sequencer.getValue(), whole.sequencer.getValue()) << c.name << ", sample " << start;

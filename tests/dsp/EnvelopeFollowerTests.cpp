@@ -218,12 +218,10 @@ TEST (EnvelopeFollower, WritingOnlyTheFirstSampleLeavesTheSameFirstSampleAndEnve
         float loudness;
     };
     // Rising, falling, clipped at the target and at the limits, a single frame and the longest block.
-    const Case cases[]{{"slow attack", 40.0f, 100.0f, 1.0f, 512, 0.3f},
-                       {"attack reaching the target", 1.0f, 100.0f, 0.9f, 4096, 0.5f},
-                       {"no attack time", 0.0f, 0.0f, 0.9f, 64, 0.2f},
-                       {"above the upper limit", 0.0f, 10.0f, 1.0f, 64, 4.0f},
-                       {"one frame", 5.0f, 5.0f, 1.0f, 1, 0.7f},
-                       {"release", 3.0f, 17.0f, 0.9f, 300, 0.0f}};
+    const Case cases[]{
+        {"slow attack", 40.0f, 100.0f, 1.0f, 512, 0.3f}, {"attack reaching the target", 1.0f, 100.0f, 0.9f, 4096, 0.5f},
+        {"no attack time", 0.0f, 0.0f, 0.9f, 64, 0.2f},  {"above the upper limit", 0.0f, 10.0f, 1.0f, 64, 4.0f},
+        {"one frame", 5.0f, 5.0f, 1.0f, 1, 0.7f},        {"release", 3.0f, 17.0f, 0.9f, 300, 0.0f}};
     for (const auto& c : cases)
     {
         auto whole = makeFollower (44100.0), first = makeFollower (44100.0);

@@ -193,8 +193,8 @@ float CurveSequencer::levelBetween (float start, float end) const
     return start * (1.0f - x) + end * x;
 }
 
-void CurveSequencer::process (float* trigger, const float* depth, float* randomnessBuffer, float* out, unsigned long frames,
-                              unsigned long offset)
+void CurveSequencer::process (float* trigger, const float* depth, float* randomnessBuffer, float* out,
+                              unsigned long frames, unsigned long offset)
 {
     assert (frames <= maxBlockFrames);
     if (frames == 0)
