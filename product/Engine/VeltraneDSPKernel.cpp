@@ -584,10 +584,14 @@ void VeltraneDSPKernel::runLfos (unsigned long frames, unsigned long offset)
         inputs.syncOffset = P (lfoSyncOffsetParam[i]);
         lfo.process (out, frames, 0, inputs, nullptr);
 
-        SignalProcessing::mul_s (out, 0.5f, out, frames);
+        // The smoothing filter needs the whole wave even when it goes nowhere; then only the meter reads it.
+        ModulationNode* nodes = &lfoNodes[static_cast<std::size_t> (2 * i)];
+        const auto source = static_cast<EModulator> (i);
+        const bool routed = routesAnywhere (nodes, source);
+        SignalProcessing::mul_s (out, 0.5f, out, routed ? frames : 1);
         writeFeedback (lfoMeterParam[i], 2.0f * out[0]);
-        routeModulator (&lfoNodes[static_cast<std::size_t> (2 * i)], lfoAmountParams[i][0], lfoAmountParams[i][1],
-                        static_cast<EModulator> (i), out, frames);
+        if (routed)
+            routeModulator (nodes, lfoAmountParams[i][0], lfoAmountParams[i][1], source, out, frames);
     }
 }
 
