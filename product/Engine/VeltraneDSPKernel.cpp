@@ -560,12 +560,15 @@ void VeltraneDSPKernel::runEnvelope (unsigned long frames)
     // Routed nowhere, the envelope feeds only its meter, which reads the first sample.
     const auto inputs = followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer);
     if (routesAnywhere (envelopeNodes.data(), EnvelopeModulator))
+    {
         envelopeFollower->process (envelopeBuffer.data(), envelopeBuffer.data(), frames, 0, inputs);
+        routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
+                        envelopeBuffer.data(), frames);
+    }
     else
+    {
         envelopeFollower->processFirstSample (envelopeBuffer.data(), envelopeBuffer.data(), frames, inputs);
-
-    routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
-                    envelopeBuffer.data(), frames);
+    }
     writeFeedback (id::EnvelopeMeter, 1.0f - envelopeBuffer[0]);
 }
 
