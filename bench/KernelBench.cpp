@@ -195,6 +195,11 @@ BENCHMARK (BM_Kernel)->ArgsProduct ({{64, 512, 4096}, {0, 1, 2}, {0, 1}})->MinTi
 
 static void BM_KernelMemoryPerInstance (benchmark::State& state)
 {
+    // An instance made first builds what the process shares (tables, constant blocks): only the next one's own
+    // memory is counted.
+    auto first = std::make_unique<VeltraneDSPKernel>();
+    first->init (2, rate);
+    first->setup();
     double bytes = 0.0, count = 0.0;
     for (auto _ : state)
     {
@@ -210,6 +215,6 @@ static void BM_KernelMemoryPerInstance (benchmark::State& state)
     }
     state.counters["bytes"] = bytes;
     state.counters["allocations"] = count;
-    state.SetLabel ("construction and set-up at 48 kHz stereo");
+    state.SetLabel ("construction and set-up at 48 kHz stereo, beside a first instance");
 }
 BENCHMARK (BM_KernelMemoryPerInstance)->Iterations (1);

@@ -23,6 +23,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace id = VeltraneParameterId;
 
@@ -32,6 +33,10 @@ constexpr int stepCount = 16;
 constexpr unsigned long lfoFreeRateParam[2] = {id::Lfo1FreeRate, id::Lfo2FreeRate};
 constexpr unsigned long lfoSyncOffsetParam[2] = {id::Lfo1SyncOffset, id::Lfo2SyncOffset};
 constexpr unsigned long lfoSyncRateParam[2] = {id::Lfo1SyncRate, id::Lfo2SyncRate};
+/** The modulatable parameters of which the kernel reads a block's first sample alone. */
+constexpr unsigned long readOncePerBlock[] = {id::Lfo1FreeRate, id::Lfo2FreeRate,          id::Lfo1SyncRate,
+                                              id::Lfo2SyncRate, id::SequencerStepsPerBeat, id::Attack,
+                                              id::Release,      id::EnvelopeAttack,        id::EnvelopeRelease};
 constexpr unsigned long lfoMeterParam[2] = {id::Lfo1Meter, id::Lfo2Meter};
 constexpr unsigned long lfoAmountParams[2][2] = {{id::Lfo1Amount1, id::Lfo1Amount2},
                                                  {id::Lfo2Amount1, id::Lfo2Amount2}};
@@ -62,7 +67,7 @@ GainParameters gainInput (float* decibels, unsigned long frames)
 
 /** An envelope follower's inputs: the times and the level as blocks, and an input gain of 0 dB (one factor for the
     block rather than an exponential per sample). */
-EnvelopeFollowerParameters followerInputs (float* attack, float* release, float* level)
+EnvelopeFollowerParameters followerInputs (float* attack, float* release, const float* level)
 {
     EnvelopeFollowerParameters p;
     p.attackBuffer = attack;
@@ -91,9 +96,28 @@ bool holdsOneValue (const float* x, unsigned long frames) noexcept
     return differences == 0;
 }
 
-std::vector<float> workBuffer (float value = 0.0f)
+std::vector<float> workBuffer()
 {
-    return std::vector<float> (VeltraneDSPKernel::workBufferSize, value);
+    return std::vector<float> (VeltraneDSPKernel::workBufferSize, 0.0f);
+}
+
+/** The blocks every instance only reads, made once per process: a level of 0.9, ones and the ramp 0, 1, 2, ... */
+struct ConstantBlocks
+{
+    ConstantBlocks()
+    {
+        level.fill (0.9f);
+        ones.fill (1.0f);
+        SignalProcessing::ramp (0.0f, 1.0f, ramp.data(), VeltraneDSPKernel::workBufferSize);
+    }
+
+    std::array<float, VeltraneDSPKernel::workBufferSize> level, ones, ramp;
+};
+
+const ConstantBlocks& constantBlocks()
+{
+    static const ConstantBlocks blocks;
+    return blocks;
 }
 
 /** The modulator oscillator's timbres: Waveform moves across them. */
@@ -135,18 +159,18 @@ VeltraneDSPKernel::VeltraneDSPKernel()
       pitchSmoother (std::make_unique<ParameterRamper> (0.0f)), pitchBuffer (workBuffer()),
       delayTimeBuffer (workBuffer()), ratioBuffer (workBuffer()), ratioDivisorBuffer (workBuffer()),
       effectEnvelope (std::make_unique<EnvelopeFollower>()), effectEnvelopeBuffer (workBuffer()),
-      levelBuffer (workBuffer (0.9f)),
+      levelBuffer (constantBlocks().level.data()),
       oscillator (std::make_unique<TorvikDSP::MultitimbralOscillator> (oscillatorTimbres())),
       modulatorFilter (std::make_unique<BiquadFilter>()), modulatorBuffer (workBuffer()),
-      readIndexBuffer (workBuffer()), readRampBuffer (workBuffer()), delayLine (std::make_unique<DelayLine>()),
-      cutoffFilter (std::make_unique<BiquadFilter>()), outputGain (std::make_unique<Gain>()),
-      dryWet (std::make_unique<TorvikDSP::DryWet>()),
+      readIndexBuffer (workBuffer()), readRampBuffer (constantBlocks().ramp.data()),
+      delayLine (std::make_unique<DelayLine>()), cutoffFilter (std::make_unique<BiquadFilter>()),
+      outputGain (std::make_unique<Gain>()), dryWet (std::make_unique<TorvikDSP::DryWet>()),
       mixBuffer (workBuffer()), lfos{std::make_unique<Lfo>(), std::make_unique<Lfo>()}, lfoBuffers{workBuffer(),
                                                                                                    workBuffer()},
       envelopeGain (std::make_unique<Gain>()), envelopeFollower (std::make_unique<EnvelopeFollower>()),
       envelopeBuffer (workBuffer()), clock (std::make_unique<Clock>()),
       curveSequencer (std::make_unique<CurveSequencer> (stepCount)), clockBuffer (workBuffer()),
-      sequencerBuffer (workBuffer()), onesBuffer (workBuffer (1.0f)), modulationWorkBuffer (workBuffer()),
+      sequencerBuffer (workBuffer()), onesBuffer (constantBlocks().ones.data()), modulationWorkBuffer (workBuffer()),
       modulatedElements (modulatedParameters()), settings (std::make_unique<Settings>())
 {
     for (auto& value : settings->stepValues)
@@ -393,8 +417,26 @@ void VeltraneDSPKernel::routeModulator (ModulationNode* nodes, unsigned long amo
     nodes[1].amount = P (amount2);
     auto* group = modulationDestinations[source].get();
     for (int n = 0; n < 2; ++n)
-        ModulationHelper::processDestinations (nodes[n], frames, signal, modulationWorkBuffer.data(), group, false,
-                                               1.0f);
+    {
+        // Rates, steps per beat and the followers' times are read from a block's first sample only (the feedback
+        // too): the rest of their block is left unmodulated.
+        const auto index = static_cast<std::size_t> (nodes[n].destinationIndex);
+        const Parameter* target = nodes[n].destinationIndex >= 0 && index < group->destinations.size()
+                                      ? group->destinations[index].parameter
+                                      : nullptr;
+        const bool firstSampleOnly =
+            target != nullptr && std::find (std::begin (readOncePerBlock), std::end (readOncePerBlock),
+                                            static_cast<unsigned long> (target->id)) != std::end (readOncePerBlock);
+        ModulationHelper::processDestinations (nodes[n], frames, firstSampleOnly ? 1 : frames, signal,
+                                               modulationWorkBuffer.data(), group, false, 1.0f);
+    }
+}
+
+bool VeltraneDSPKernel::routesAnywhere (const ModulationNode* nodes, EModulator source) const
+{
+    const auto* group = modulationDestinations[source].get();
+    return ModulationHelper::reachesDestination (nodes[0], group) ||
+           ModulationHelper::reachesDestination (nodes[1], group);
 }
 
 void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, long bus)
@@ -488,7 +530,15 @@ void VeltraneDSPKernel::runSequencer (unsigned long frames, unsigned long offset
     clock->updateContext (musicalContext, transportState);
     curveSequencer->updateContext (musicalContext, transportState);
     clock->process (clockBuffer.data(), frames, offset, nullptr);
-    curveSequencer->process (clockBuffer.data(), onesBuffer.data(), P (id::SequencerRandomness), sequencerBuffer.data(),
+    // Routed nowhere, the curve feeds only its meter, which reads the last value.
+    if (! routesAnywhere (sequencerNodes.data(), SequencerModulator))
+    {
+        curveSequencer->processValueOnly (clockBuffer.data(), onesBuffer, P (id::SequencerRandomness),
+                                          sequencerBuffer.data(), frames, 0);
+        writeFeedback (id::SequencerMeter, 1.0f - curveSequencer->getValue());
+        return;
+    }
+    curveSequencer->process (clockBuffer.data(), onesBuffer, P (id::SequencerRandomness), sequencerBuffer.data(),
                              frames, 0);
 
     // The modulator swings -0.5..0.5 while the host plays, and rests otherwise.
@@ -507,11 +557,18 @@ void VeltraneDSPKernel::runEnvelope (unsigned long frames)
     std::memcpy (envelopeBuffer.data(), sourceBuffer.data(), frames * sizeof (float));
     envelopeGain->process (envelopeBuffer.data(), frames, gainInput (P (id::EnvelopeGain), frames));
 
-    envelopeFollower->process (envelopeBuffer.data(), envelopeBuffer.data(), frames, 0,
-                               followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer.data()));
-
-    routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
-                    envelopeBuffer.data(), frames);
+    // Routed nowhere, the envelope feeds only its meter, which reads the first sample.
+    const auto inputs = followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer);
+    if (routesAnywhere (envelopeNodes.data(), EnvelopeModulator))
+    {
+        envelopeFollower->process (envelopeBuffer.data(), envelopeBuffer.data(), frames, 0, inputs);
+        routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
+                        envelopeBuffer.data(), frames);
+    }
+    else
+    {
+        envelopeFollower->processFirstSample (envelopeBuffer.data(), envelopeBuffer.data(), frames, inputs);
+    }
     writeFeedback (id::EnvelopeMeter, 1.0f - envelopeBuffer[0]);
 }
 
@@ -530,10 +587,14 @@ void VeltraneDSPKernel::runLfos (unsigned long frames, unsigned long offset)
         inputs.syncOffset = P (lfoSyncOffsetParam[i]);
         lfo.process (out, frames, 0, inputs, nullptr);
 
-        SignalProcessing::mul_s (out, 0.5f, out, frames);
+        // The smoothing filter needs the whole wave even when it goes nowhere; then only the meter reads it.
+        ModulationNode* nodes = &lfoNodes[static_cast<std::size_t> (2 * i)];
+        const auto source = static_cast<EModulator> (i);
+        const bool routed = routesAnywhere (nodes, source);
+        SignalProcessing::mul_s (out, 0.5f, out, routed ? frames : 1);
         writeFeedback (lfoMeterParam[i], 2.0f * out[0]);
-        routeModulator (&lfoNodes[static_cast<std::size_t> (2 * i)], lfoAmountParams[i][0], lfoAmountParams[i][1],
-                        static_cast<EModulator> (i), out, frames);
+        if (routed)
+            routeModulator (nodes, lfoAmountParams[i][0], lfoAmountParams[i][1], source, out, frames);
     }
 }
 
@@ -605,7 +666,7 @@ void VeltraneDSPKernel::prepareStereoDelays (unsigned long frames)
 void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
 {
     effectEnvelope->process (sourceBuffer.data(), effectEnvelopeBuffer.data(), frames, 0,
-                             followerInputs (P (id::Attack), P (id::Release), levelBuffer.data()));
+                             followerInputs (P (id::Attack), P (id::Release), levelBuffer));
 
     // A settled pitch with a constant Ratio and Fine gives one frequency for the block.
     const float* ratioIndex = P (id::Ratio);
@@ -715,11 +776,9 @@ void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsi
         data.previousFrames = frames;
 
         // Position i + Amount × (L / 2) × (m + 1): exactly i, the input delayed by L, at Amount 0.
-        float* ramp = readRampBuffer.data();
         SignalProcessing::mul (positions, P (id::Amount), positions, frames);
         SignalProcessing::mul_s (positions, static_cast<float> (frames), positions, frames);
-        SignalProcessing::ramp (0.0f, 1.0f, ramp, frames);
-        SignalProcessing::add (ramp, positions, positions, frames);
+        SignalProcessing::add (readRampBuffer, positions, positions, frames);
         SignalProcessing::tableRead (positions, history, L + frames, out, frames);
     }
 

@@ -126,6 +126,8 @@ private:
     void routeModulator (ModulationNode* nodes, unsigned long amount1, unsigned long amount2, EModulator source,
                          float* signal, unsigned long frames);
     void writeFeedback (unsigned long id, float value);
+    /** Whether either of a modulator's two slots has a destination other than "None". */
+    bool routesAnywhere (const ModulationNode* nodes, EModulator source) const;
     /** Whether the second channel's modulator will equal the first's this block. */
     bool modulatorChannelsAlike (unsigned long frames) const;
     void selectSource (unsigned long frames, unsigned long offset);
@@ -156,13 +158,14 @@ private:
     std::vector<float> ratioDivisorBuffer;
     std::unique_ptr<EnvelopeFollower> effectEnvelope;
     std::vector<float> effectEnvelopeBuffer;
-    std::vector<float> levelBuffer;
+    /** Shared read-only blocks (4096 floats each). */
+    const float* levelBuffer;
     std::unique_ptr<TorvikDSP::MultitimbralOscillator> oscillator;
     std::unique_ptr<BiquadFilter> modulatorFilter;
     std::vector<float> modulatorBuffer;
     std::vector<float> readIndexBuffer;
     /** The read positions' ramp 0, 1, 2, ... */
-    std::vector<float> readRampBuffer;
+    const float* readRampBuffer;
     /** Set for a block in which the second channel reuses the first channel's modulator. */
     bool modulatorShared = false;
     std::unique_ptr<DelayLine> delayLine;
@@ -184,7 +187,7 @@ private:
     std::unique_ptr<CurveSequencer> curveSequencer;
     std::vector<float> clockBuffer;
     std::vector<float> sequencerBuffer;
-    std::vector<float> onesBuffer;
+    const float* onesBuffer;
     std::vector<float> modulationWorkBuffer;
     std::array<std::unique_ptr<ModulationDestinations>, modulatorCount> modulationDestinations;
     bool destinationsBound = false;

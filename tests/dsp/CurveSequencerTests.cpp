@@ -469,3 +469,62 @@ TEST (CurveSequencer, ZeroFramesLeaveOutputAndStateAlone)
     EXPECT_EQ (f.sequencer.getStepPostion(), -1);
     EXPECT_EQ (f.sequencer.outputValue, 1.0f);
 }
+
+TEST (CurveSequencer, FollowingTheValueAloneGivesTheSameValueAndStepsAsTheWholeCurve)
+{
+    struct Case
+    {
+        const char* name;
+        bool synced, freeRunning;
+        int curve;
+        std::int64_t smooth;
+        float randomness;
+        unsigned long block;
+    };
+    // Pulses mid-block, smoothing windows across block ends, smooth curves, random deviations with a moving
+    // depth, free running, and the unsynced sequencer, which takes the whole curve anyway.
+    const Case cases[]{{"linear, long smoothing", true, false, CurveSequencer::CurveLinear, 9000, 0.0f, 512},
+                       {"smooth, random", true, false, CurveSequencer::CurveSmooth, 300, 0.8f, 333},
+                       {"flat, single frames", true, false, CurveSequencer::CurveFlat, 50, 0.3f, 1},
+                       {"ramp down, long blocks", true, false, CurveSequencer::CurveRampDown, 700, 0.5f, 4096},
+                       {"free running", true, true, CurveSequencer::CurveSmooth, 200, 0.2f, 64},
+                       {"unsynced", false, false, CurveSequencer::CurveLinear, 400, 0.4f, 256}};
+    for (const auto& c : cases)
+    {
+        Random wholeRandom (5), valueRandom (5);
+        CurveFixture whole, value;
+        whole.sequencer.setRandom (&wholeRandom);
+        value.sequencer.setRandom (&valueRandom);
+        for (CurveFixture* f : {&whole, &value})
+        {
+            f->setSteps ({{0.1f, c.curve}, {0.9f, CurveSequencer::CurveSmooth}, {0.4f, c.curve}, {0.7f, c.curve}});
+            f->sequencer.setLength (4);
+            f->sequencer.synced = c.synced;
+            f->sequencer.freeRunning = c.freeRunning;
+            f->sequencer.smoothSamples = c.smooth;
+        }
+
+        const unsigned long total = 5 * stepSamples;
+        std::vector<float> trigger (total, 0.0f), depth (total), randomness (total, c.randomness);
+        for (unsigned long k = 0; k < total; k += stepSamples / 2)
+            trigger[k + 37] = 1.0f;
+        for (unsigned long i = 0; i < total; ++i)
+            depth[i] = 0.6f + 0.4f * static_cast<float> ((i / 1000) % 2);
+
+        std::vector<float> out (c.block);
+        for (unsigned long start = 0; start < total; start += c.block)
+        {
+            const unsigned long n = std::min (c.block, total - start);
+            whole.sequencer.updateContext (whole.host.context(), whole.host.transport());
+            value.sequencer.updateContext (value.host.context(), value.host.transport());
+            whole.sequencer.process (trigger.data() + start, depth.data() + start, randomness.data() + start,
+                                     out.data(), n, 0);
+            value.sequencer.processValueOnly (trigger.data() + start, depth.data() + start, randomness.data() + start,
+                                              out.data(), n, 0);
+            whole.host.advance (n);
+            value.host.advance (n);
+            ASSERT_EQ (value.sequencer.getValue(), whole.sequencer.getValue()) << c.name << ", sample " << start;
+            ASSERT_EQ (value.sequencer.getPosition(), whole.sequencer.getPosition()) << c.name << ", sample " << start;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -205,4 +206,45 @@ TEST (EnvelopeFollower, AZeroFrameCallChangesNothing)
     follower.process (&sample, &sample, 0, 0, p);
     EXPECT_EQ (sample, 3.0f);
     EXPECT_EQ (follower.envelope[0], 0.5f);
+}
+
+TEST (EnvelopeFollower, WritingOnlyTheFirstSampleLeavesTheSameFirstSampleAndEnvelopeAsTheWholeBlock)
+{
+    struct Case
+    {
+        const char* name;
+        float attack, release, level;
+        unsigned long frames;
+        float loudness;
+    };
+    // Rising, falling, clipped at the target and at the limits, a single frame and the longest block.
+    const Case cases[]{
+        {"slow attack", 40.0f, 100.0f, 1.0f, 512, 0.3f}, {"attack reaching the target", 1.0f, 100.0f, 0.9f, 4096, 0.5f},
+        {"no attack time", 0.0f, 0.0f, 0.9f, 64, 0.2f},  {"above the upper limit", 0.0f, 10.0f, 1.0f, 64, 4.0f},
+        {"one frame", 5.0f, 5.0f, 1.0f, 1, 0.7f},        {"release", 3.0f, 17.0f, 0.9f, 300, 0.0f}};
+    for (const auto& c : cases)
+    {
+        auto whole = makeFollower (44100.0), first = makeFollower (44100.0);
+        std::uint32_t state = 7u;
+        for (int block = 0; block < 6; ++block)
+        {
+            // Loud blocks first, then the case's loudness, with noise so that the peak moves.
+            std::vector<float> input (c.frames);
+            for (auto& x : input)
+            {
+                state = state * 1664525u + 1013904223u;
+                x = (block < 2 ? 0.8f : c.loudness) * (static_cast<float> (state >> 8) / 16777216.0f);
+            }
+            std::vector<float> wholeOut (c.frames, -1.0f), firstOut (c.frames, -1.0f);
+            const auto p = times (c.attack, c.release, c.level, 3.0f);
+            whole.process (input.data(), wholeOut.data(), c.frames, 0, p);
+            first.processFirstSample (input.data(), firstOut.data(), c.frames, p);
+            ASSERT_EQ (firstOut[0], wholeOut[0]) << c.name << ", block " << block;
+            ASSERT_EQ (first.envelope[0], whole.envelope[0]) << c.name << ", block " << block;
+            if (c.frames > 1)
+            {
+                EXPECT_EQ (firstOut[1], -1.0f) << c.name << ": nothing past the first sample is written";
+            }
+        }
+    }
 }

@@ -244,3 +244,56 @@ TEST (FFT, TablesGrowForALargerSizeAndAreReusedForSmallerOnes)
     EXPECT_EQ (fft.bitReversalWork, ip);
     EXPECT_EQ (fft.trigTable, w);
 }
+
+TEST (FFT, SharedTablesGiveTheSameSpectraAsTablesOfItsOwnAtEverySizeAndStayUnwritten)
+{
+    FFT shared;
+    ASSERT_TRUE (shared.useSharedTables (8192));
+    EXPECT_EQ (shared.preparedSize, 8192);
+    const std::vector<int> ipBefore (shared.bitReversalWork, shared.bitReversalWork + 2 + 64);
+    const std::vector<float> wBefore (shared.trigTable, shared.trigTable + 4096);
+
+    // Another size in between has tables of its own and must leave these alone.
+    FFT other;
+    ASSERT_TRUE (other.useSharedTables (1024));
+    EXPECT_NE (other.trigTable, shared.trigTable);
+
+    for (int n = 64; n <= 8192; n *= 2)
+    {
+        FFT own;
+        ASSERT_TRUE (own.ooura_init (n));
+        auto expected = randomSignal (n, static_cast<unsigned> (n));
+        auto data = expected;
+        own.mayer_realfft (n, expected.data());
+        shared.mayer_realfft (n, data.data());
+        EXPECT_EQ (data, expected) << n << " points (Mayer layout)";
+
+        if (n <= 1024)
+        {
+            auto viaOther = randomSignal (n, static_cast<unsigned> (n));
+            other.mayer_realfft (n, viaOther.data());
+            EXPECT_EQ (viaOther, expected) << n << " points through the smaller shared tables";
+        }
+
+        auto packed = randomSignal (n, static_cast<unsigned> (n) + 1u);
+        auto packedExpected = packed;
+        own.rdft (n, 1, packedExpected.data(), own.bitReversalWork, own.trigTable);
+        shared.rdft (n, 1, packed.data(), shared.bitReversalWork, shared.trigTable);
+        EXPECT_EQ (packed, packedExpected) << n << " points (package layout)";
+    }
+
+    EXPECT_EQ (std::vector<int> (shared.bitReversalWork, shared.bitReversalWork + 2 + 64), ipBefore);
+    EXPECT_EQ (std::vector<float> (shared.trigTable, shared.trigTable + 4096), wBefore);
+
+    FFT second;
+    ASSERT_TRUE (second.useSharedTables (8192));
+    EXPECT_EQ (second.trigTable, shared.trigTable) << "one set of tables per size in the process";
+    EXPECT_NE (second.bitReversalWork, nullptr);
+
+    // Growing past the shared size takes tables of its own, filled by the next transform.
+    ASSERT_TRUE (second.ooura_init (16384));
+    EXPECT_NE (second.trigTable, shared.trigTable);
+    auto grown = randomSignal (16384, 3u);
+    second.mayer_realfft (16384, grown.data());
+    EXPECT_EQ (std::vector<float> (shared.trigTable, shared.trigTable + 4096), wBefore);
+}

@@ -181,3 +181,49 @@ TEST (ModulationRouting, SourcesOnOneDestinationAddUpInTheParameterVoiceCopy)
     EXPECT_TRUE (allEqual (result, 0.75f));
     EXPECT_EQ (p.value->ramper->buffer[0], 0.25f) << "the ramp itself is not modulated";
 }
+
+TEST (ModulationRouting, ModulatingOnlyTheFirstSamplesGivesThemBitForBitAndLeavesTheRest)
+{
+    struct Case
+    {
+        const char* name;
+        bool hertz, notes, normalised, index;
+    };
+    const Case cases[]{{"plain", false, false, false, false},
+                       {"in hertz", true, false, false, false},
+                       {"in notes", false, true, false, false},
+                       {"normalised", false, false, true, false},
+                       {"index", false, false, false, true}};
+    for (const auto& c : cases)
+        for (const unsigned long written : {1ul, 5ul, frames})
+        {
+            Routing whole (0.37f, 0.0f, 0.0f), first (0.37f, 0.0f, 0.0f);
+            for (Routing* r : {&whole, &first})
+            {
+                r->destination().modulateInHertz = c.hertz;
+                r->destination().modulateInNotes = c.notes;
+                r->destination().isIndex = c.index;
+                r->destination().maxValue = c.index ? 8.0f : 1.0f;
+                if (c.normalised)
+                {
+                    r->destination().toNormalised = GenericTemplates::invertPowThree;
+                    r->destination().fromNormalised = GenericTemplates::powThree;
+                }
+                // Amount and modulator silent at the first sample and moving later: the block is not silent, and
+                // the first sample still takes the round trip through the destination's domain.
+                for (unsigned long i = 0; i < frames; ++i)
+                {
+                    r->target[i] = 0.37f + 0.002f * static_cast<float> (i);
+                    r->amount[i] = i < 3 ? 0.0f : 0.4f + 0.01f * static_cast<float> (i);
+                    r->modulator[i] = i == 0 ? 0.0f : std::sin (0.3f * static_cast<float> (i));
+                }
+            }
+            const auto before = first.target;
+            whole.run();
+            ModulationHelper::processDestinations ({0, first.amount.data()}, frames, written, first.modulator.data(),
+                                                   first.work.data(), &first.group, false, 1.0f);
+            for (unsigned long i = 0; i < frames; ++i)
+                ASSERT_EQ (first.target[i], i < written ? whole.target[i] : before[i])
+                    << c.name << ", " << written << " written, sample " << i;
+        }
+}

@@ -328,3 +328,37 @@ TEST (VeltraneDSPKernel, TheSecondLfoMovesTheFirstWithinTheSameBlock)
     EXPECT_GT (largest, 0.05f);
     EXPECT_NEAR (firstBlock[1][0], firstBlock[0][0], 0.01f) << "the second LFO starts near its centre, smoothed";
 }
+
+TEST (VeltraneDSPKernel, AModulatorRoutedNowhereShowsTheSameMeterAsOneRoutedWithoutEffect)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned long destination, meter;
+    };
+    // Routed to Amount with the amount at 0 the modulator runs in full but changes nothing: its meter is the reference.
+    const Case cases[]{{"envelope", id::EnvelopeDestination1, id::EnvelopeMeter},
+                       {"first LFO", id::Lfo1Destination1, id::Lfo1Meter},
+                       {"second LFO", id::Lfo2Destination2, id::Lfo2Meter},
+                       {"curve sequencer", id::SequencerDestination1, id::SequencerMeter}};
+    const auto input = noise (17, 30000);
+    for (const auto& c : cases)
+    {
+        Rig nowhere (48000), routed (48000);
+        routed.set (c.destination, 1.0f);
+        for (Rig* rig : {&nowhere, &routed})
+        {
+            rig->set (id::Lfo1FreeRate, 7.0f);
+            rig->set (id::Lfo2FreeRate, 3.0f);
+            rig->set (id::SequencerLength, 5.0f);
+        }
+        std::vector<float> expected, seen;
+        routed.afterBlock = [&] (unsigned long) { expected.push_back (routed.feedback (c.meter)); };
+        nowhere.afterBlock = [&] (unsigned long) { seen.push_back (nowhere.feedback (c.meter)); };
+        const std::vector<unsigned long> blocks{1, 64, 333, 4096, 17};
+        const auto routedOut = routed.run (input, blocks, true);
+        const auto nowhereOut = nowhere.run (input, blocks, true);
+        EXPECT_EQ (seen, expected) << c.name;
+        EXPECT_EQ (nowhereOut, routedOut) << c.name;
+    }
+}

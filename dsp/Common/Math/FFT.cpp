@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -425,8 +427,12 @@ FFT::~FFT()
 
 void FFT::release()
 {
-    delete[] bitReversalWork;
-    delete[] trigTable;
+    if (ownsTables)
+    {
+        delete[] bitReversalWork;
+        delete[] trigTable;
+    }
+    ownsTables = true;
     delete[] work;
     bitReversalWork = nullptr;
     trigTable = nullptr;
@@ -456,6 +462,47 @@ bool FFT::ooura_init (int n)
     }
     bitReversalBytes = ipCount * static_cast<int> (sizeof (int));
     bitReversalWork[0] = 0;
+    preparedSize = m;
+    return true;
+}
+
+bool FFT::useSharedTables (int n)
+{
+    if (n < 64)
+        return false;
+    const int bits = log2Of (n);
+    const int m = 1 << bits;
+    if (preparedSize >= m)
+        return true;
+
+    struct Tables
+    {
+        std::unique_ptr<int[]> ip;
+        std::unique_ptr<float[]> w;
+    };
+    static std::mutex lock;
+    static Tables shared[31];
+
+    const std::lock_guard<std::mutex> guard (lock);
+    Tables& tables = shared[bits];
+    if (tables.ip == nullptr)
+    {
+        std::unique_ptr<int[]> ip (new (std::nothrow) int[2 + (1 << (bits / 2))]());
+        std::unique_ptr<float[]> w (new (std::nothrow) float[m / 2]());
+        if (ip == nullptr || w == nullptr)
+            return false;
+        prepareTables (m, ip.get(), w.get());
+        tables = {std::move (ip), std::move (w)};
+    }
+
+    release();
+    work = new (std::nothrow) float[m]();
+    if (work == nullptr)
+        return false;
+    ownsTables = false;
+    bitReversalWork = tables.ip.get();
+    trigTable = tables.w.get();
+    bitReversalBytes = (2 + (1 << (bits / 2))) * static_cast<int> (sizeof (int));
     preparedSize = m;
     return true;
 }

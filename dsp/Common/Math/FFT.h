@@ -38,6 +38,13 @@ public:
         Allocates: call it in set-up, never on the audio thread. */
     bool ooura_init (int n);
 
+    /** Prepares like ooura_init(), but with tables for m filled once per process and shared read-only by every
+        FFT prepared this way; only the work buffer is this object's own. Transforms up to m then give the same
+        values as with tables of their own. A later ooura_init() for a larger size takes tables of its own.
+        Allocates (the shared tables on first use of a size): call it in set-up, never on the audio thread.
+        Thread-safe. */
+    bool useSharedTables (int n);
+
     /** Forward real FFT of n points in place, unscaled: data[0..n/2] = R[0..n/2] and
         data[n - k] = I[k] for 0 < k < n/2, with R[k] = Σ x[j] cos (2πjk/n), I[k] = Σ x[j] sin (2πjk/n).
         n must be a power of two of at least 64; otherwise, or when the tables cannot be prepared,
@@ -98,4 +105,6 @@ private:
 
     /** Second buffer of every transform: preparedSize floats. */
     float* work = nullptr;
+    /** False while bitReversalWork and trigTable point at the shared tables. */
+    bool ownsTables = true;
 };

@@ -1,5 +1,7 @@
 #include "ModulationHelper.h"
 
+#include <algorithm>
+
 #include "../Math/SignalProcessing.h"
 #include "NoteConversion.h"
 #include "Parameter.h"
@@ -31,6 +33,13 @@ float* targetBlock (ModulationDestination& destination)
 void ModulationHelper::processDestinations (ModulationNode node, unsigned long frames, float* modulator, float* work,
                                             ModulationDestinationGroup* group, bool unipolar, float scale)
 {
+    processDestinations (node, frames, frames, modulator, work, group, unipolar, scale);
+}
+
+void ModulationHelper::processDestinations (ModulationNode node, unsigned long frames, unsigned long written,
+                                            float* modulator, float* work, ModulationDestinationGroup* group,
+                                            bool unipolar, float scale)
+{
     if (frames == 0 || group == nullptr || node.amount == nullptr || node.destinationIndex < 0 ||
         static_cast<std::size_t> (node.destinationIndex) >= group->destinations.size())
         return;
@@ -46,6 +55,7 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
     const bool unipolarIntoBipolar = unipolar && d.bipolar;
     if (! unipolarIntoBipolar && isSilent (modulator, frames))
         return;
+    frames = std::min (frames, written);
 
     float k = scale * d.range;
 
@@ -87,4 +97,13 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
     }
 
     SignalProcessing::clip (t, d.minValue, d.maxValue, t, frames);
+}
+
+bool ModulationHelper::reachesDestination (ModulationNode node, const ModulationDestinationGroup* group)
+{
+    if (group == nullptr || node.destinationIndex < 0 ||
+        static_cast<std::size_t> (node.destinationIndex) >= group->destinations.size())
+        return false;
+    const auto& d = group->destinations[static_cast<std::size_t> (node.destinationIndex)];
+    return d.buffer != nullptr || (d.bufferList != nullptr && d.parameter != nullptr);
 }

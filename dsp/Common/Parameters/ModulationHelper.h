@@ -13,4 +13,13 @@ public:
         or a silent modulator leave the target untouched. Audio thread; never allocates. */
     static void processDestinations (ModulationNode node, unsigned long frames, float* modulator, float* work,
                                      ModulationDestinationGroup* group, bool unipolar, float scale);
+
+    /** The same for a destination whose block is read only up to `written` samples (at most frames): only those
+        are modulated, bit for bit as by the call above, which still decides from all frames whether the amount and
+        the modulator are silent. */
+    static void processDestinations (ModulationNode node, unsigned long frames, unsigned long written, float* modulator,
+                                     float* work, ModulationDestinationGroup* group, bool unipolar, float scale);
+
+    /** Whether the node's destination has a block that processDestinations could change (false for "None"). */
+    static bool reachesDestination (ModulationNode node, const ModulationDestinationGroup* group);
 };

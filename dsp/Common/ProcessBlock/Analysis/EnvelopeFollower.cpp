@@ -33,18 +33,25 @@ void EnvelopeFollower::process (float* buffer, unsigned long frames, unsigned lo
                                 EnvelopeFollowerParameters parameters)
 {
     assert (channel < envelope.size());
-    follow (buffer, buffer, frames, envelope[channel], parameters);
+    follow (buffer, buffer, frames, frames, envelope[channel], parameters);
 }
 
 void EnvelopeFollower::process (const float* input, float* output, unsigned long frames, unsigned long,
                                 EnvelopeFollowerParameters parameters)
 {
     assert (! envelope.empty());
-    follow (input, output, frames, envelope[0], parameters);
+    follow (input, output, frames, frames, envelope[0], parameters);
 }
 
-void EnvelopeFollower::follow (const float* input, float* output, unsigned long frames, float& state,
-                               const EnvelopeFollowerParameters& p)
+void EnvelopeFollower::processFirstSample (const float* input, float* output, unsigned long frames,
+                                           EnvelopeFollowerParameters parameters)
+{
+    assert (! envelope.empty());
+    follow (input, output, frames, std::min (frames, 1ul), envelope[0], parameters);
+}
+
+void EnvelopeFollower::follow (const float* input, float* output, unsigned long frames, unsigned long written,
+                               float& state, const EnvelopeFollowerParameters& p)
 {
     assert (frames <= maxBlockFrames);
     if (frames == 0)
@@ -68,18 +75,21 @@ void EnvelopeFollower::follow (const float* input, float* output, unsigned long 
     // The envelope never passes the target (fmin and fmax keep the limit for a target that is not a number).
     const float low = attacking ? lowerLimit : std::fmax (lowerLimit, target);
     const float high = attacking ? std::fmin (upperLimit, target) : upperLimit;
-    SignalProcessing::ramp (s, step, output, frames);
-    SignalProcessing::clip (output, low, high, output, frames);
+    SignalProcessing::ramp (s, step, output, written);
+    SignalProcessing::clip (output, low, high, output, written);
+    // The ramp's last value, computed as the ramp computes it.
+    float last = s + static_cast<float> (static_cast<int> (frames - 1)) * step;
+    SignalProcessing::clip (&last, low, high, &last, 1);
 
-    state = std::max (std::min (output[frames - 1] + step, high), low);
+    state = std::max (std::min (last + step, high), low);
     // A long release decays geometrically: flush it before it turns subnormal.
     if (std::fabs (state) < FLT_MIN)
         state = 0.0f;
 
-    SignalProcessing::powTwo (output, frames);
+    SignalProcessing::powTwo (output, written);
     if (p.levelIsBuffer)
-        SignalProcessing::mul (output, p.levelBuffer, output, frames);
+        SignalProcessing::mul (output, p.levelBuffer, output, written);
     else
-        SignalProcessing::mul_s (output, p.level, output, frames);
-    SignalProcessing::flushDenormals (output, frames);
+        SignalProcessing::mul_s (output, p.level, output, written);
+    SignalProcessing::flushDenormals (output, written);
 }

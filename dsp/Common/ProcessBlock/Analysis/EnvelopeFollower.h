@@ -17,7 +17,7 @@ struct EnvelopeFollowerParameters
     float* releaseBuffer = nullptr;
     bool releaseIsBuffer = false;
     float level = 0.0f;
-    float* levelBuffer = nullptr;
+    const float* levelBuffer = nullptr;
     bool levelIsBuffer = false;
     float gain = 0.0f;
     float* gainBuffer = nullptr;
@@ -48,6 +48,11 @@ public:
     void process (const float* input, float* output, unsigned long frames, unsigned long,
                   EnvelopeFollowerParameters parameters);
 
+    /** As the process() above, but writes only the block's first output sample, for a reader of nothing else
+        (a meter): the envelope moves on exactly as over the whole block. */
+    void processFirstSample (const float* input, float* output, unsigned long frames,
+                             EnvelopeFollowerParameters parameters);
+
     std::vector<float> envelope;
     std::vector<float> workBuffer;
     Gain inputGain;
@@ -55,6 +60,7 @@ public:
     float upperLimit = 1.0f;
 
 private:
-    void follow (const float* input, float* output, unsigned long frames, float& state,
+    /** Follows frames samples and writes the first `written` outputs. */
+    void follow (const float* input, float* output, unsigned long frames, unsigned long written, float& state,
                  const EnvelopeFollowerParameters& parameters);
 };

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr double pi = 3.141592653589793;
@@ -79,6 +83,63 @@ bool isValidFrameLength (unsigned long n)
     return n >= 32 && n <= static_cast<unsigned long> (PitchTracking::maxFrameLength) && (n & (n - 1)) == 0;
 }
 
+/** The mask a peak at bestIndex raises over [first, end): branch-free and through restrict pointers, so that the
+    loop vectorises. */
+void raiseMask (int first, int end, int bestIndex, float powerMask, float nearValue, float* __restrict maskBuffer)
+{
+    for (int bin = first; bin < end; ++bin)
+    {
+        const float distance = static_cast<float> (bin - bestIndex);
+        const float far = powerMask / (1.0f + distance * distance * distance * distance);
+        const float value = (distance < 2.0f && distance > -2.0f) ? nearValue : far;
+        const float current = maskBuffer[bin];
+        maskBuffer[bin] = value > current ? value : current;
+    }
+}
+
+/** excess[bin] = power[bin] - max (0.6 (power[bin - 2] + power[bin + 2]), mask[bin]) over [first, end). */
+void measureExcess (int first, int end, const float* __restrict power, const float* __restrict mask,
+                    float* __restrict excess, float thresholdFactor)
+{
+    for (int bin = first; bin < end; ++bin)
+    {
+        const float neighbours = thresholdFactor * (power[bin - 2] + power[bin + 2]);
+        const float threshold = neighbours < mask[bin] ? mask[bin] : neighbours;
+        excess[bin] = power[bin] - threshold;
+    }
+}
+
+/** The largest value above 0 of x[first, end), or 0. Running maxima over eight lanes give the same value as a scan
+    in order, since only values above the running one are taken (never a NaN, never a -0 over a +0): maxps (x, m)
+    is exactly x > m ? x : m. */
+float largestPositive (const float* __restrict x, int first, int end)
+{
+    float lanes[8]{};
+    int bin = first;
+#if defined(__SSE2__)
+    __m128 low = _mm_setzero_ps(), high = _mm_setzero_ps();
+    for (; bin + 8 <= end; bin += 8)
+    {
+        low = _mm_max_ps (_mm_loadu_ps (x + bin), low);
+        high = _mm_max_ps (_mm_loadu_ps (x + bin + 4), high);
+    }
+    _mm_storeu_ps (lanes, low);
+    _mm_storeu_ps (lanes + 4, high);
+#else
+    for (; bin + 8 <= end; bin += 8)
+        for (int k = 0; k < 8; ++k)
+            lanes[k] = x[bin + k] > lanes[k] ? x[bin + k] : lanes[k];
+#endif
+    float largest = 0.0f;
+    for (; bin < end; ++bin)
+        if (x[bin] > largest)
+            largest = x[bin];
+    for (const float lane : lanes)
+        if (lane > largest)
+            largest = lane;
+    return largest;
+}
+
 /** C's truncating float-to-int conversion where it is defined; false for NaN and values out of range. */
 bool truncateToInt (float x, int& result)
 {
@@ -97,9 +158,8 @@ PitchTracking::PitchTracking()
       pitchWeights (static_cast<size_t> (pitchBinsPerOctave * log2Of (maxFrameLength)), 0.0f),
       sortedPeaks (maxPeaks + 1, nullptr)
 {
-    fft.ooura_init (2 * maxFrameLength);
-    // Transforming silence once fills the FFT tables here rather than on the first analysed frame.
-    fft.mayer_realfft (2 * maxFrameLength, transform.data());
+    // The tables come filled and are shared by every tracker; the first analysed frame builds nothing.
+    fft.useSharedTables (2 * maxFrameLength);
 }
 
 bool PitchTracking::sigmund_cmp_freq (const peak* a, const peak* b)
@@ -109,17 +169,8 @@ bool PitchTracking::sigmund_cmp_freq (const peak* a, const peak* b)
 
 void PitchTracking::sigmund_remask (int bestIndex, float powerMask, float maxPower, float* maskBuffer)
 {
-    const int first = std::max (2, bestIndex - maskReach);
-    const int end = bestIndex + maskReach;
-    for (int bin = first; bin < end; ++bin)
-    {
-        const float distance = static_cast<float> (bin - bestIndex);
-        float value = powerMask / (1.0f + distance * distance * distance * distance);
-        if (distance < 2.0f && distance > -2.0f)
-            value = 2.0f * maxPower;
-        if (value > maskBuffer[bin])
-            maskBuffer[bin] = value;
-    }
+    raiseMask (std::max (2, bestIndex - maskReach), bestIndex + maskReach, bestIndex, powerMask, 2.0f * maxPower,
+               maskBuffer);
 }
 
 void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* peakList, int* found, float* framePower,
@@ -159,15 +210,15 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
         im[-i] = -im[i];
     }
 
-    float totalPower = 0.0f;
     for (int i = 0; i < maxBin; ++i)
     {
         const float x1 = re[i + 1] - re[i - 1], x2 = im[i + 1] - im[i - 1];
-        const float p = x1 * x1 + x2 * x2;
-        powerOfBin[i] = p;
-        if (i >= 2)
-            totalPower += p;
+        powerOfBin[i] = x1 * x1 + x2 * x2;
     }
+    // Summed in order, apart from the loop above, which then vectorises.
+    float totalPower = 0.0f;
+    for (int i = 2; i < maxBin; ++i)
+        totalPower += powerOfBin[i];
     powerOfBin[maxBin] = powerOfBin[maxBin + 1] = 0.0f;
     *framePower = 0.5f * totalPower * oneOverN * oneOverN;
 
@@ -178,20 +229,12 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
     {
         first = std::max (first, 2);
         end = std::min (end, maxBin);
-        for (int bin = first; bin < end; ++bin)
-        {
-            const float threshold =
-                std::max (peakThresholdFactor * (powerOfBin[bin - 2] + powerOfBin[bin + 2]), maskOfBin[bin]);
-            excessOfBin[bin] = powerOfBin[bin] - threshold;
-        }
+        measureExcess (first, end, powerOfBin, maskOfBin, excessOfBin, peakThresholdFactor);
         for (int group = first / excessGroupSize; group * excessGroupSize < end; ++group)
         {
-            float largest = 0.0f;
             const int groupEnd = std::min ((group + 1) * excessGroupSize, maxBin);
-            for (int bin = std::max (group * excessGroupSize, 2); bin < groupEnd; ++bin)
-                if (excessOfBin[bin] > largest)
-                    largest = excessOfBin[bin];
-            groupExcess[static_cast<std::size_t> (group)] = largest;
+            groupExcess[static_cast<std::size_t> (group)] =
+                largestPositive (excessOfBin, std::max (group * excessGroupSize, 2), groupEnd);
         }
     };
     refreshExcess (2, maxBin);
@@ -199,14 +242,13 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
     int count = 0;
     for (; count < maxPeakCount; ++count)
     {
+        // The first group holding the largest excess.
+        const int groupCount = (maxBin + excessGroupSize - 1) / excessGroupSize;
+        const float bestExcess = largestPositive (groupExcess.data(), 0, groupCount);
         int bestGroup = -1;
-        float bestExcess = 0.0f;
-        for (int group = 0; group * excessGroupSize < maxBin; ++group)
-            if (groupExcess[static_cast<std::size_t> (group)] > bestExcess)
-            {
-                bestExcess = groupExcess[static_cast<std::size_t> (group)];
+        for (int group = 0; bestExcess > 0.0f && bestGroup < 0; ++group)
+            if (groupExcess[static_cast<std::size_t> (group)] == bestExcess)
                 bestGroup = group;
-            }
         int bestIndex = -1;
         if (bestGroup >= 0)
             for (int bin = std::max (bestGroup * excessGroupSize, 2); bestIndex < 0; ++bin)

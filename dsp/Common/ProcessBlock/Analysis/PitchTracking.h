@@ -15,7 +15,7 @@
     strongest one).
 
     Frames are powers of two from 32 to maxFrameLength samples. Threads: the constructor allocates
-    every work area and fills the FFT tables; process() allocates nothing and runs on the audio thread.
+    every work area and takes the shared FFT tables; process() allocates nothing and runs on the audio thread.
 */
 class PitchTracking : public MonoProcessBlock<ProcessBlockParameters>
 {

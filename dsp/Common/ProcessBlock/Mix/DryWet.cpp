@@ -3,12 +3,28 @@
 #include "../../Math/SignalProcessing.h"
 
 #include <algorithm>
+#include <array>
 
 namespace TorvikDSP
 {
+namespace
+{
+/** The power law's exponent block, made once per process. */
+const float* exponentBlock()
+{
+    static const auto block = []
+    {
+        std::array<float, maxBlockFrames> exponents{};
+        exponents.fill (1.5f);
+        return exponents;
+    }();
+    return block.data();
+}
+} // namespace
+
 DryWet::DryWet()
     : mixBuffer (maxBlockFrames, 0.0f), dryGain (maxBlockFrames, 0.0f), wetGain (maxBlockFrames, 0.0f),
-      gainExponent (maxBlockFrames, 1.5f)
+      gainExponent (exponentBlock())
 {
 }
 
@@ -28,8 +44,8 @@ void DryWet::process (const float* dry, const float* wet, const float* mix, floa
         SignalProcessing::clip (dryLevel, 0.0f, 1.0f, dryLevel, frames);
         if (powerLaw)
         {
-            SignalProcessing::pow (wetLevel, gainExponent.data(), wetLevel, frames);
-            SignalProcessing::pow (dryLevel, gainExponent.data(), dryLevel, frames);
+            SignalProcessing::pow (wetLevel, gainExponent, wetLevel, frames);
+            SignalProcessing::pow (dryLevel, gainExponent, dryLevel, frames);
         }
     }
     else

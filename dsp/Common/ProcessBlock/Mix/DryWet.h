@@ -22,7 +22,8 @@ public:
     std::vector<float> mixBuffer;
     std::vector<float> dryGain;
     std::vector<float> wetGain;
-    std::vector<float> gainExponent;
+    /** 4096 floats of 1.5, shared read-only by every instance. */
+    const float* gainExponent;
     bool boostCentre = true;
     bool powerLaw = true;
 };

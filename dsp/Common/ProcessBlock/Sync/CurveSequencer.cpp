@@ -193,8 +193,8 @@ float CurveSequencer::levelBetween (float start, float end) const
     return start * (1.0f - x) + end * x;
 }
 
-void CurveSequencer::process (float* trigger, float* depth, float* randomnessBuffer, float* out, unsigned long frames,
-                              unsigned long offset)
+void CurveSequencer::process (float* trigger, const float* depth, float* randomnessBuffer, float* out,
+                              unsigned long frames, unsigned long offset)
 {
     assert (frames <= maxBlockFrames);
     if (frames == 0)
@@ -253,4 +253,73 @@ void CurveSequencer::process (float* trigger, float* depth, float* randomnessBuf
 
     if (bipolar)
         SignalProcessing::mul_s_add_s (out, 2.0f, -1.0f, out, frames);
+}
+
+void CurveSequencer::processValueOnly (float* trigger, const float* depth, float* randomnessBuffer, float* out,
+                                       unsigned long frames, unsigned long offset)
+{
+    if (! synced)
+    {
+        process (trigger, depth, randomnessBuffer, out, frames, offset);
+        return;
+    }
+    assert (frames <= maxBlockFrames);
+    if (frames == 0)
+        return;
+
+    const double beatsPerSample = beginBlock (nullptr, frames, offset);
+
+    // The level of a sample is needed only when a step change takes it as the previous value, or at the end: the
+    // sample's beat position is kept until then. Its step fields, step index and counters are still as they were,
+    // since every step change settles the pending sample first.
+    bool pending = false;
+    double pendingBeat = 0.0;
+    unsigned long pendingSample = 0;
+    const auto settle = [&]
+    {
+        if (! pending)
+            return;
+        pending = false;
+        stepPhase = std::clamp (pendingBeat * beatDivision - static_cast<double> (stepIndex), 0.0, 1.0);
+        float start = 0.0f, end = 0.0f;
+        levelsAt (randomnessBuffer[pendingSample], depth[pendingSample], start, end);
+        float v = levelBetween (start, end);
+        const std::int64_t since = samplesSinceStep - 1;
+        if (since < smoothSamples)
+        {
+            const float w = halfCosine (static_cast<float> (since) / static_cast<float> (smoothSamples));
+            v = v * w + previousValue * (1.0f - w);
+        }
+        outputValue = v;
+    };
+
+    for (unsigned long i = 0; i < frames; ++i)
+    {
+        beatPosition += beatsPerSample;
+        if (freeRunning)
+        {
+            freeBeats += beatsPerSample;
+            if (! hasStarted())
+            {
+                settle();
+                changeStep();
+            }
+        }
+        else
+        {
+            if (running)
+                freeBeats += beatsPerSample;
+            if (trigger != nullptr && trigger[i] > 0.0f)
+            {
+                settle();
+                applyPulse();
+            }
+        }
+        pending = true;
+        pendingBeat = beatPosition;
+        pendingSample = i;
+        ++samplesSinceStep;
+    }
+    settle();
+    levelsStale = true;
 }

@@ -43,8 +43,15 @@ public:
     /** Writes the curve for at most 4096 frames. A trigger is a sample above 0 (trigger may be null: no pulses); depth
        scales each sample's levels towards defaultValue (1: full level); randomness (0 .. 1 per sample) scales the
        steps' random deviations. offset is the block's sample position within the host block. */
-    void process (float* trigger, float* depth, float* randomnessBuffer, float* out, unsigned long frames,
+    void process (float* trigger, const float* depth, float* randomnessBuffer, float* out, unsigned long frames,
                   unsigned long offset);
+
+    /** As process(), for a curve that nothing reads but getValue(): the steps and getValue() move on exactly as
+        there, out may be left as it was, and the step phase is brought up to date at the block's end. Synced, the
+        level is computed only for the samples before a step change and for the last one; otherwise this is
+        process(). */
+    void processValueOnly (float* trigger, const float* depth, float* randomnessBuffer, float* out,
+                           unsigned long frames, unsigned long offset);
 
     /** Enters the step at stepPosition (step 0 before the first one). */
     void changeStep();

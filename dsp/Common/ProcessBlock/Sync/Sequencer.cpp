@@ -38,7 +38,8 @@ void Sequencer::setLengthWithin (unsigned long n, unsigned long stepLimit)
 double Sequencer::beginBlock (float* out, unsigned long frames, unsigned long offset)
 {
     const double beatsPerSample = (1.0 / sampleRate) * (tempo / 60.0);
-    SignalProcessing::clear (out, frames);
+    if (out != nullptr)
+        SignalProcessing::clear (out, frames);
     beatPosition += static_cast<double> (offset) * beatsPerSample;
     return beatsPerSample;
 }
