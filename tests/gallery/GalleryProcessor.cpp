@@ -14,6 +14,7 @@
 #include "UI/Controls/Waveshaper/WaveshaperViewContainer.h"
 #include "UI/Controls/Wavetable/WavetableViewContainer.h"
 #include "UI/Controls/XY/TimeStopXYControlContainer.h"
+#include "UI/Design/PageSelector.h"
 #include "product/Editor/ContainerBuilder.h"
 
 #include <cmath>
@@ -135,6 +136,13 @@ void GalleryEditor::timerCallback()
 {
     Editor::timerCallback();
     feedViews (juce::Time::getMillisecondCounterHiRes() / 1000.0 - startSeconds);
+}
+
+void GalleryEditor::showPage (int page)
+{
+    if (auto* button = dynamic_cast<juce::Button*> (pageSelector->getChildComponent (page)))
+        button->setToggleState (true, juce::dontSendNotification);
+    onPageSelected (page);
 }
 
 void GalleryEditor::feedViews (double seconds)

@@ -22,6 +22,8 @@ public:
     void timerCallback() override;
     /** Feeds those views as they would be at seconds, as a product's editor would on its tick. */
     void feedViews (double seconds);
+    /** Shows the page with its selector button lit, as a click on that button does. */
+    void showPage (int page);
 
     /** The container of the parameter with that id, or null. */
     template <typename Container> Container* containerOf (unsigned long id)

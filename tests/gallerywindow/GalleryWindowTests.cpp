@@ -63,7 +63,7 @@ TEST (GalleryWindow, EveryPageDrawsInARealWindowWhileAudioMovesTheValues)
         const auto pageCount = static_cast<int> (gallery->design->pages.size());
         for (int page = 0; page < pageCount; ++page)
         {
-            gallery->onPageSelected (page);
+            gallery->showPage (page);
             for (int frame = 0; frame < 30; ++frame)
             {
                 play (processor, 2);

@@ -54,7 +54,7 @@ TEST_F (GalleryTest, EveryKindTheDesignNamesGetsAPlacedCellOfNonEmptySize)
     const auto& pages = editor->design->pages;
     for (int page = 0; page < static_cast<int> (pages.size()); ++page)
     {
-        editor->onPageSelected (page);
+        editor->showPage (page);
         editor->timerCallback();
         for (const auto& [index, entry] : settings)
         {
@@ -96,7 +96,7 @@ TEST_F (GalleryTest, TicksWithMovingValuesAndEveryPageIsPhotographedAtThreeScale
         setPlainValue (processor, "TablePosition", static_cast<float> (tick % 60) / 60.0f);
         editor->feedViews (tick / 60.0);
         if (tick % 17 == 0)
-            editor->onPageSelected ((tick / 17) % pageCount);
+            editor->showPage ((tick / 17) % pageCount);
         editor->timerCallback();
     }
     for (const float scale : {0.8f, 1.0f, 1.5f})
@@ -106,7 +106,7 @@ TEST_F (GalleryTest, TicksWithMovingValuesAndEveryPageIsPhotographedAtThreeScale
         editor->setSize (w, h);
         for (int page = 0; page < pageCount; ++page)
         {
-            editor->onPageSelected (page);
+            editor->showPage (page);
             editor->timerCallback();
             const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
             ASSERT_EQ (image.getWidth(), w);
