@@ -58,6 +58,15 @@ function(veltrane_add_juce_library target)
     # sanitizers keep checking everything else in JUCE and all shifts in our own code.
     if(VELTRANE_SANITIZE)
         target_compile_options(${target} PRIVATE -fno-sanitize=shift-base)
+        # JUCE's GIF decoder indexes before its code table while it decodes the hand cursor it embeds (the first
+        # time a window on a display asks for it); nothing of ours hands it a GIF. Its module keeps every other
+        # check.
+        get_target_property(own_sources ${target} SOURCES)
+        foreach(source IN LISTS own_sources)
+            if(source MATCHES "/juce_graphics/juce_graphics\\.cpp$")
+                set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -fno-sanitize=bounds)
+            endif()
+        endforeach()
     endif()
 endfunction()
 
