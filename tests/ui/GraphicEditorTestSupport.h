@@ -15,7 +15,7 @@
 class GraphicEditorProcessor : public SilentProcessor
 {
 public:
-    struct Spec
+    struct Declaration
     {
         std::string name;
         float min, max, defaultValue;
@@ -33,9 +33,9 @@ public:
     /** The DSP parameter of that name. */
     Parameter* dsp (const std::string& name) { return dspParameters.at (name).get(); }
 
-    static std::vector<Spec> specs()
+    static std::vector<Declaration> declarations()
     {
-        std::vector<Spec> list{
+        std::vector<Declaration> list{
             {"LowFreq", 20.0f, 20000.0f, 1000.0f, ParameterUnit::Hertz},
             {"LowRes", -24.0f, 24.0f, 6.0f, ParameterUnit::Decibels},
             {"LowGain", -24.0f, 24.0f, 0.0f, ParameterUnit::Decibels},
@@ -89,7 +89,7 @@ private:
     {
         juce::AudioProcessorValueTreeState::ParameterLayout parameters;
         int id = 0;
-        for (const auto& s : specs())
+        for (const auto& s : declarations())
         {
             dspParameters[s.name] = std::make_unique<Parameter> (id++, s.name, s.min, s.max, s.defaultValue, s.unit,
                                                                  std::vector<ParameterFlags>{}, 1.0f);
