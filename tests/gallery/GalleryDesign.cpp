@@ -108,10 +108,10 @@ GalleryDesign::GalleryDesign()
                                       column ({cell (groupFirst), cell (bitFlags)}), column ({cell (modeRadio)})},
                                      "BUTTONS", Torvik::green));
     sections.push_back (makeSection ({column ({cell (levelMeter)}, 0.4f), column ({cell (pulseLed)}, 0.4f),
-                                      column ({cell (choiceList), cell (mutableRate, 2.0f)})},
+                                      column ({cell (choiceList), cell (mutableRate, 3.0f)})},
                                      "METERS AND LISTS", Torvik::orange));
     pageList.push_back (std::make_unique<Page> (
-        std::vector<UISection>{UISection{sections[0].get(), 1.0f, 0, 1.0f, 0},
+        std::vector<UISection>{UISection{sections[0].get(), 1.4f, 0, 1.0f, 0},
                                UISection{sections[1].get(), 1.2f, 0, 1.0f, 0},
                                UISection{sections[2].get(), 1.0f, 0, 1.0f, 0}},
         "CONTROLS"));
