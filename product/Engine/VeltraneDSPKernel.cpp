@@ -475,13 +475,27 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
         SignalProcessing::mul_s (P (id::EffectDryWet), 0.01f, mixBuffer.data(), frames);
         blockOutputGain = gainInput (P (id::OutputGain), frames);
         modulatorShared = algorithm == ModulateInputByOscillator && channels >= 2 && modulatorChannelsAlike (frames);
+        float* wet[2] = {nullptr, nullptr};
         for (int c = 0; c < std::min (channels, 2); ++c)
         {
             const float* in = inputs->channels[c];
             float* out = outputs->channels[c];
             if (in != nullptr && out != nullptr)
-                processChannel (c, in + offset, out + offset, frames, algorithm, blockLatency);
+            {
+                wet[c] = out + offset;
+                processWet (c, in + offset, wet[c], frames, algorithm, blockLatency);
+            }
         }
+        // Both channels share the cutoff, so they are filtered side by side.
+        if (wet[0] != nullptr && wet[1] != nullptr)
+            filterCutoffPair (wet[0], wet[1], frames);
+        for (int c = 0; c < 2; ++c)
+            if (wet[c] != nullptr)
+            {
+                if (wet[1 - c] == nullptr)
+                    filterCutoff (c, wet[c], frames);
+                mixChannel (c, wet[c], frames);
+            }
     }
 
     fillModulationFeedbacks (parameterBuffers.get(), modulatedElements);
@@ -697,8 +711,8 @@ void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
         SignalProcessing::fill (frequency, frequency[0], frames);
 }
 
-void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsigned long frames, int algorithmValue,
-                                        int latencyValue)
+void VeltraneDSPKernel::processWet (int c, const float* in, float* out, unsigned long frames, int algorithmValue,
+                                    int latencyValue)
 {
     ChannelData& data = *channelData[static_cast<std::size_t> (c)];
     float* history = data.history.data();
@@ -782,6 +796,10 @@ void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsi
         SignalProcessing::tableRead (positions, history, L + frames, out, frames);
     }
 
+}
+
+void VeltraneDSPKernel::filterCutoff (int c, float* out, unsigned long frames)
+{
     BiquadFilterParameters cutoff;
     cutoff.frequencyIsBuffer = true;
     cutoff.resonance = -3.0f;
@@ -791,7 +809,23 @@ void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsi
         cutoff.frequencyBuffer = P (id::Cutoff) + pos;
         cutoffFilter->process (out + pos, length, static_cast<unsigned long> (c), cutoff);
     }
+}
 
+void VeltraneDSPKernel::filterCutoffPair (float* first, float* second, unsigned long frames)
+{
+    BiquadFilterParameters cutoff;
+    cutoff.frequencyIsBuffer = true;
+    cutoff.resonance = -3.0f;
+    for (unsigned long pos = 0; pos < frames; pos += subBlockSize)
+    {
+        const unsigned long length = std::min<unsigned long> (subBlockSize, frames - pos);
+        cutoff.frequencyBuffer = P (id::Cutoff) + pos;
+        cutoffFilter->processPair (first + pos, second + pos, length, cutoff);
+    }
+}
+
+void VeltraneDSPKernel::mixChannel (int c, float* out, unsigned long frames)
+{
     outputGain->process (out, frames, blockOutputGain);
-    dryWet->process (history, out, mixBuffer.data(), out, frames);
+    dryWet->process (channelData[static_cast<std::size_t> (c)]->history.data(), out, mixBuffer.data(), out, frames);
 }
