@@ -270,8 +270,9 @@ const BiquadCase biquadCases[]{
     {"unstable: overflows to infinity, then not a number", {1.0f, 0.5f, 0.25f, -2.5f, 1.7f}, 1.0e30f},
 };
 
-/** Lengths that leave every vector remainder, up to the largest block; each case runs twice to carry the history. */
-constexpr size_t biquadLengths[]{0, 1, 2, 3, 5, 7, 8, 9, 31, 64, 67, 1023, 4096};
+/** Lengths that leave every vector remainder, up to the largest block and beyond it; each case runs twice to carry the
+    history. */
+constexpr size_t biquadLengths[]{0, 1, 2, 3, 5, 7, 8, 9, 31, 64, 67, 1023, 4096, 4097, 8195};
 } // namespace
 
 TEST (SignalProcessing, BiquadPassesGiveTheOnePassRecursionBitForBit)

@@ -4,7 +4,7 @@
 #include "Random.h"
 #include "VectorClones.h"
 
-#include <cassert>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -754,15 +754,20 @@ void SignalProcessing::reverse (float* a, unsigned long n)
 void SignalProcessing::biquad (const float* in, const float* coefficients, float* out, unsigned long n,
                                BiquadState* state)
 {
-    assert (n <= AccelerateBiquadState::maxBlock);
     auto* s = static_cast<AccelerateBiquadState*> (state);
-    // Direct form I. The inputs go behind their history first, so that in and out may be the same buffer.
     float* x = s->inputs;
-    std::memmove (x + 2, in, n * sizeof (float));
-    biquadFeedForward (x, coefficients[0], coefficients[1], coefficients[2], out, n);
-    biquadFeedback (out, coefficients[3], coefficients[4], s->outputs[0], s->outputs[1], n);
-    x[0] = x[n];
-    x[1] = x[n + 1];
+    // Direct form I. The inputs go behind their history first, so that in and out may be the same buffer; a block
+    // longer than the history's room goes through it in parts.
+    for (unsigned long done = 0; done < n;)
+    {
+        const unsigned long part = std::min (n - done, AccelerateBiquadState::maxBlock);
+        std::memmove (x + 2, in + done, part * sizeof (float));
+        biquadFeedForward (x, coefficients[0], coefficients[1], coefficients[2], out + done, part);
+        biquadFeedback (out + done, coefficients[3], coefficients[4], s->outputs[0], s->outputs[1], part);
+        x[0] = x[part];
+        x[1] = x[part + 1];
+        done += part;
+    }
 }
 
 void SignalProcessing::biquadFlushed (const float* in, const float* coefficients, float* out, unsigned long n,
@@ -775,23 +780,28 @@ void SignalProcessing::biquadFlushed (const float* in, const float* coefficients
 void SignalProcessing::biquadPairFlushed (const float* in0, const float* in1, const float* coefficients, float* out0,
                                           float* out1, unsigned long n, BiquadState* state0, BiquadState* state1)
 {
-    assert (n <= AccelerateBiquadState::maxBlock);
     auto* s0 = static_cast<AccelerateBiquadState*> (state0);
     auto* s1 = static_cast<AccelerateBiquadState*> (state1);
     float* x0 = s0->inputs;
     float* x1 = s1->inputs;
-    std::memmove (x0 + 2, in0, n * sizeof (float));
-    std::memmove (x1 + 2, in1, n * sizeof (float));
     // The sums wait in the output histories' room.
     float* f0 = s0->outputs + 2;
     float* f1 = s1->outputs + 2;
-    biquadFeedForward (x0, coefficients[0], coefficients[1], coefficients[2], f0, n);
-    biquadFeedForward (x1, coefficients[0], coefficients[1], coefficients[2], f1, n);
-    biquadFeedbackPairFlushed (f0, f1, coefficients[3], coefficients[4], s0->outputs, s1->outputs, out0, out1, n);
-    x0[0] = x0[n];
-    x0[1] = x0[n + 1];
-    x1[0] = x1[n];
-    x1[1] = x1[n + 1];
+    for (unsigned long done = 0; done < n;)
+    {
+        const unsigned long part = std::min (n - done, AccelerateBiquadState::maxBlock);
+        std::memmove (x0 + 2, in0 + done, part * sizeof (float));
+        std::memmove (x1 + 2, in1 + done, part * sizeof (float));
+        biquadFeedForward (x0, coefficients[0], coefficients[1], coefficients[2], f0, part);
+        biquadFeedForward (x1, coefficients[0], coefficients[1], coefficients[2], f1, part);
+        biquadFeedbackPairFlushed (f0, f1, coefficients[3], coefficients[4], s0->outputs, s1->outputs, out0 + done,
+                                   out1 + done, part);
+        x0[0] = x0[part];
+        x0[1] = x0[part + 1];
+        x1[0] = x1[part];
+        x1[1] = x1[part + 1];
+        done += part;
+    }
 }
 
 BiquadState* SignalProcessing::biquad_createState()
