@@ -239,7 +239,8 @@ void oneBiquadPass (const float* in, const float* c, float* out, size_t n, float
 std::vector<std::uint32_t> bitsOf (const float* x, size_t n)
 {
     std::vector<std::uint32_t> bits (n);
-    std::memcpy (bits.data(), x, n * sizeof (float));
+    if (n > 0)
+        std::memcpy (bits.data(), x, n * sizeof (float));
     return bits;
 }
 
