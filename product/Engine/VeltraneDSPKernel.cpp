@@ -757,8 +757,7 @@ void VeltraneDSPKernel::takeInput (int c, const float* in, unsigned long frames,
     }
 }
 
-void VeltraneDSPKernel::makeModulators (float* const* wet, float** modulators, unsigned long frames,
-                                        int algorithmValue)
+void VeltraneDSPKernel::makeModulators (float* const* wet, float** modulators, unsigned long frames, int algorithmValue)
 {
     // The second channel reuses the first one's modulator only when the first one runs.
     const bool shared = modulatorShared && wet[0] != nullptr;

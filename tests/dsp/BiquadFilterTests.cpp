@@ -508,8 +508,10 @@ TEST (BiquadFilter, APairGivesEachChannelWhatItsOwnCallGives)
         {"constant", {1500.0f, nullptr, false, 3.0f}, 0.0f, false},
         {"modulated", {0.0f, frequency.data(), true, 0.0f, resonance.data(), true}, 0.0f, false},
         {"blown up", {1500.0f, nullptr, false, 3.0f}, std::numeric_limits<float>::infinity(), false},
-        {"not a number, beside silence", {0.0f, frequency.data(), true, 0.0f, resonance.data(), true},
-         std::numeric_limits<float>::quiet_NaN(), true},
+        {"not a number, beside silence",
+         {0.0f, frequency.data(), true, 0.0f, resonance.data(), true},
+         std::numeric_limits<float>::quiet_NaN(),
+         true},
     };
     for (const auto& c : cases)
     {
