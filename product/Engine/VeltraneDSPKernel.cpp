@@ -475,13 +475,34 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
         SignalProcessing::mul_s (P (id::EffectDryWet), 0.01f, mixBuffer.data(), frames);
         blockOutputGain = gainInput (P (id::OutputGain), frames);
         modulatorShared = algorithm == ModulateInputByOscillator && channels >= 2 && modulatorChannelsAlike (frames);
+        // Every input is taken before any output is written, so a host's in-place buffers read as they came.
+        float* wet[2] = {nullptr, nullptr};
         for (int c = 0; c < std::min (channels, 2); ++c)
         {
             const float* in = inputs->channels[c];
             float* out = outputs->channels[c];
             if (in != nullptr && out != nullptr)
-                processChannel (c, in + offset, out + offset, frames, algorithm, blockLatency);
+            {
+                wet[c] = out + offset;
+                takeInput (c, in + offset, frames, algorithm, blockLatency);
+            }
         }
+        float* modulators[2] = {nullptr, nullptr};
+        if (algorithm != ModulateInputByInput)
+            makeModulators (wet, modulators, frames, algorithm);
+        for (int c = 0; c < 2; ++c)
+            if (wet[c] != nullptr)
+                readWet (c, wet[c], modulators[c], frames, algorithm, blockLatency);
+        // Both channels share the cutoff, so they are filtered side by side.
+        if (wet[0] != nullptr && wet[1] != nullptr)
+            filterCutoffPair (wet[0], wet[1], frames);
+        for (int c = 0; c < 2; ++c)
+            if (wet[c] != nullptr)
+            {
+                if (wet[1 - c] == nullptr)
+                    filterCutoff (c, wet[c], frames);
+                mixChannel (c, wet[c], frames);
+            }
     }
 
     fillModulationFeedbacks (parameterBuffers.get(), modulatedElements);
@@ -697,13 +718,9 @@ void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
         SignalProcessing::fill (frequency, frequency[0], frames);
 }
 
-void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsigned long frames, int algorithmValue,
-                                        int latencyValue)
+void VeltraneDSPKernel::takeInput (int c, const float* in, unsigned long frames, int algorithmValue, int latencyValue)
 {
     ChannelData& data = *channelData[static_cast<std::size_t> (c)];
-    float* history = data.history.data();
-    const auto L = static_cast<unsigned long> (latencyValue);
-
     if (algorithmValue != ModulateInputByOscillator)
     {
         std::memcpy (data.input.data(), in, frames * sizeof (float));
@@ -726,62 +743,99 @@ void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsi
         SignalProcessing::mul_s (data.input.data(), depth, data.input.data(), frames);
     }
 
-    if (algorithmValue != ModulateInputByInput && c == 1 && modulatorShared)
+    float* history = data.history.data();
+    if (algorithmValue == ModulateOscillatorByInput)
     {
-        // The first channel's modulator, still in its buffer, is this one's too; so is the state it ends in.
+        std::memcpy (history, in, frames * sizeof (float));
+    }
+    else
+    {
+        const auto L = static_cast<unsigned long> (latencyValue);
+        std::memmove (history, history + data.previousFrames, L * sizeof (float));
+        std::memcpy (history + L, in, frames * sizeof (float));
+        data.previousFrames = frames;
+    }
+}
+
+void VeltraneDSPKernel::makeModulators (float* const* wet, float** modulators, unsigned long frames, int algorithmValue)
+{
+    // The second channel reuses the first one's modulator only when the first one runs.
+    const bool shared = modulatorShared && wet[0] != nullptr;
+    // Each modulator goes where it is read: the output itself when it is the wet signal; else the modulator buffer
+    // for the first channel (which stays there for a second channel that shares it) and the second channel's output,
+    // which its read replaces.
+    float* own[2] = {nullptr, nullptr};
+    for (int c = 0; c < 2; ++c)
+        if (wet[c] != nullptr && ! (c == 1 && shared))
+            own[c] = algorithmValue == ModulateOscillatorByInput ? wet[c] : c == 0 ? modulatorBuffer.data() : wet[1];
+
+    float* phaseModulation[2] = {nullptr, nullptr};
+    if (algorithmValue == ModulateInputByOscillator)
+        phaseModulation[1] = P (id::Stereo);
+    else
+        phaseModulation[0] = channelData[0]->input.data(), phaseModulation[1] = channelData[1]->input.data();
+
+    TorvikDSP::MultitimbralOscillatorParameters osc;
+    osc.frequencyBuffer = pitchBuffer.data();
+    osc.frequencyIsBuffer = true;
+    osc.timeShape = 0.5f;
+    osc.channelPhaseModulation = phaseModulation;
+    osc.timbreBuffer = P (id::Waveform);
+    osc.timbreIsBuffer = true;
+    for (int c = 0; c < 2; ++c)
+        if (own[c] != nullptr)
+            oscillator->process (own[c], frames, static_cast<unsigned long> (c), osc);
+
+    // Both channels take the same low-pass, so two of them are filtered side by side.
+    BiquadFilterParameters lowPass;
+    lowPass.frequency = 5000.0f;
+    lowPass.resonance = -6.0f;
+    if (own[0] != nullptr && own[1] != nullptr)
+        modulatorFilter->processPair (own[0], own[1], frames, lowPass);
+    else
+        for (int c = 0; c < 2; ++c)
+            if (own[c] != nullptr)
+                modulatorFilter->process (own[c], frames, static_cast<unsigned long> (c), lowPass);
+
+    for (int c = 0; c < 2; ++c)
+        if (own[c] != nullptr)
+            SignalProcessing::mul (own[c], effectEnvelopeBuffer.data(), own[c], frames);
+
+    if (shared && wet[1] != nullptr)
+    {
+        // The first channel's modulator is this one's too; so is the state it ends in.
         auto& phases = oscillator->groupPhasor.phases;
         phases[1] = phases[0];
         modulatorFilter->copyHistory (0, 1);
     }
-    else if (algorithmValue != ModulateInputByInput)
-    {
-        float* phaseModulation[2] = {nullptr, nullptr};
-        if (algorithmValue == ModulateInputByOscillator)
-            phaseModulation[1] = P (id::Stereo);
-        else
-            phaseModulation[0] = channelData[0]->input.data(), phaseModulation[1] = channelData[1]->input.data();
+    modulators[0] = own[0];
+    modulators[1] = shared ? own[0] : own[1];
+}
 
-        TorvikDSP::MultitimbralOscillatorParameters osc;
-        osc.frequencyBuffer = pitchBuffer.data();
-        osc.frequencyIsBuffer = true;
-        osc.timeShape = 0.5f;
-        osc.channelPhaseModulation = phaseModulation;
-        osc.timbreBuffer = P (id::Waveform);
-        osc.timbreIsBuffer = true;
-        oscillator->process (modulatorBuffer.data(), frames, static_cast<unsigned long> (c), osc);
-
-        BiquadFilterParameters lowPass;
-        lowPass.frequency = 5000.0f;
-        lowPass.resonance = -6.0f;
-        modulatorFilter->process (modulatorBuffer.data(), frames, static_cast<unsigned long> (c), lowPass);
-        SignalProcessing::mul (modulatorBuffer.data(), effectEnvelopeBuffer.data(), modulatorBuffer.data(), frames);
-    }
-
+void VeltraneDSPKernel::readWet (int c, float* out, const float* modulator, unsigned long frames, int algorithmValue,
+                                 int latencyValue)
+{
+    // The oscillator's output is already the wet signal.
     if (algorithmValue == ModulateOscillatorByInput)
-    {
-        std::memcpy (history, in, frames * sizeof (float));
-        std::memcpy (out, modulatorBuffer.data(), frames * sizeof (float));
-    }
-    else
-    {
-        // The modulator (or the input) swings the read position around L / 2 samples behind the block; the
-        // modulator's own buffer is left as it is, for a second channel that shares it.
-        const float* swing = algorithmValue == ModulateInputByOscillator ? modulatorBuffer.data() : data.input.data();
-        const float u = static_cast<float> (L) * 0.5f / static_cast<float> (frames);
-        float* positions = readIndexBuffer.data();
-        SignalProcessing::mul_s_add_s (swing, u, u, positions, frames);
+        return;
 
-        std::memmove (history, history + data.previousFrames, L * sizeof (float));
-        std::memcpy (history + L, in, frames * sizeof (float));
-        data.previousFrames = frames;
+    // The modulator (or the input) swings the read position around L / 2 samples behind the block.
+    ChannelData& data = *channelData[static_cast<std::size_t> (c)];
+    const auto L = static_cast<unsigned long> (latencyValue);
+    const float* swing = algorithmValue == ModulateInputByOscillator ? modulator : data.input.data();
+    const float u = static_cast<float> (L) * 0.5f / static_cast<float> (frames);
+    float* positions = readIndexBuffer.data();
+    SignalProcessing::mul_s_add_s (swing, u, u, positions, frames);
 
-        // Position i + Amount × (L / 2) × (m + 1): exactly i, the input delayed by L, at Amount 0.
-        SignalProcessing::mul (positions, P (id::Amount), positions, frames);
-        SignalProcessing::mul_s (positions, static_cast<float> (frames), positions, frames);
-        SignalProcessing::add (readRampBuffer, positions, positions, frames);
-        SignalProcessing::tableRead (positions, history, L + frames, out, frames);
-    }
+    // Position i + Amount × (L / 2) × (m + 1): exactly i, the input delayed by L, at Amount 0.
+    SignalProcessing::mul (positions, P (id::Amount), positions, frames);
+    SignalProcessing::mul_s (positions, static_cast<float> (frames), positions, frames);
+    SignalProcessing::add (readRampBuffer, positions, positions, frames);
+    SignalProcessing::tableRead (positions, data.history.data(), L + frames, out, frames);
+}
 
+void VeltraneDSPKernel::filterCutoff (int c, float* out, unsigned long frames)
+{
     BiquadFilterParameters cutoff;
     cutoff.frequencyIsBuffer = true;
     cutoff.resonance = -3.0f;
@@ -791,7 +845,23 @@ void VeltraneDSPKernel::processChannel (int c, const float* in, float* out, unsi
         cutoff.frequencyBuffer = P (id::Cutoff) + pos;
         cutoffFilter->process (out + pos, length, static_cast<unsigned long> (c), cutoff);
     }
+}
 
+void VeltraneDSPKernel::filterCutoffPair (float* first, float* second, unsigned long frames)
+{
+    BiquadFilterParameters cutoff;
+    cutoff.frequencyIsBuffer = true;
+    cutoff.resonance = -3.0f;
+    for (unsigned long pos = 0; pos < frames; pos += subBlockSize)
+    {
+        const unsigned long length = std::min<unsigned long> (subBlockSize, frames - pos);
+        cutoff.frequencyBuffer = P (id::Cutoff) + pos;
+        cutoffFilter->processPair (first + pos, second + pos, length, cutoff);
+    }
+}
+
+void VeltraneDSPKernel::mixChannel (int c, float* out, unsigned long frames)
+{
     outputGain->process (out, frames, blockOutputGain);
-    dryWet->process (history, out, mixBuffer.data(), out, frames);
+    dryWet->process (channelData[static_cast<std::size_t> (c)]->history.data(), out, mixBuffer.data(), out, frames);
 }

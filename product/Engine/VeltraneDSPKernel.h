@@ -139,8 +139,19 @@ private:
     void smoothPitch (unsigned long frames);
     void prepareStereoDelays (unsigned long frames);
     void prepareOscillator (unsigned long frames);
-    void processChannel (int channel, const float* in, float* out, unsigned long frames, int algorithmValue,
-                         int latencyValue);
+    /** One channel's input into its history, and its delayed and scaled copy where the algorithm reads one. */
+    void takeInput (int channel, const float* in, unsigned long frames, int algorithmValue, int latencyValue);
+    /** The filtered and enveloped oscillator of each channel with a wet buffer; modulators receives where each
+        channel's modulator lies. */
+    void makeModulators (float* const* wet, float** modulators, unsigned long frames, int algorithmValue);
+    /** One channel's wet signal into out, before the cutoff. */
+    void readWet (int channel, float* out, const float* modulator, unsigned long frames, int algorithmValue,
+                  int latencyValue);
+    void filterCutoff (int channel, float* out, unsigned long frames);
+    /** The cutoff on the first and second channels at once: the same as filterCutoff on each. */
+    void filterCutoffPair (float* first, float* second, unsigned long frames);
+    /** Output gain, then the mix with the channel's dry signal. */
+    void mixChannel (int channel, float* out, unsigned long frames);
 
     float* P (unsigned long id) { return (*parameterBuffers)[id]; }
 

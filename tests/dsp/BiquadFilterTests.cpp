@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -484,4 +485,63 @@ TEST (BiquadFilter, ChannelsMatchOnlyWithTheSameHistoryAndACopiedHistoryContinue
     filter.process (next.data(), next.size(), 0, p);
     filter.process (twin.data(), twin.size(), 1, p);
     EXPECT_EQ (next, twin);
+}
+
+TEST (BiquadFilter, APairGivesEachChannelWhatItsOwnCallGives)
+{
+    // Two sections, spans from modulated inputs, a history that blows up on one channel and a channel in silence.
+    const unsigned long frames = 300;
+    std::vector<float> frequency (frames), resonance (frames);
+    for (unsigned long i = 0; i < frames; ++i)
+    {
+        frequency[i] = 800.0f + 30.0f * static_cast<float> (i);
+        resonance[i] = -3.0f + 0.04f * static_cast<float> (i);
+    }
+    struct Case
+    {
+        const char* name;
+        BiquadFilterParameters parameters;
+        float poison;
+        bool secondSilent;
+    };
+    const Case cases[]{
+        {"constant", {1500.0f, nullptr, false, 3.0f}, 0.0f, false},
+        {"modulated", {0.0f, frequency.data(), true, 0.0f, resonance.data(), true}, 0.0f, false},
+        {"blown up", {1500.0f, nullptr, false, 3.0f}, std::numeric_limits<float>::infinity(), false},
+        {"not a number, beside silence",
+         {0.0f, frequency.data(), true, 0.0f, resonance.data(), true},
+         std::numeric_limits<float>::quiet_NaN(),
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        auto single = makeFilter (BiquadFilterType::LowPass, 48000.0, 2, 2);
+        auto paired = makeFilter (BiquadFilterType::LowPass, 48000.0, 2, 2);
+        single.setOrder (2);
+        paired.setOrder (2);
+        for (int block = 0; block < 2; ++block)
+        {
+            auto first = noise (frames, 20 + static_cast<unsigned> (block));
+            auto second = c.secondSilent ? std::vector<float> (frames, 0.0f) : noise (frames, 30);
+            first[frames / 2] = block == 0 && c.poison != 0.0f ? c.poison : first[frames / 2];
+            auto firstAlone = first, secondAlone = second;
+            single.process (firstAlone.data(), frames, 0, c.parameters);
+            single.process (secondAlone.data(), frames, 1, c.parameters);
+            paired.processPair (first.data(), second.data(), frames, c.parameters);
+            for (unsigned long i = 0; i < frames; ++i)
+            {
+                ASSERT_EQ (std::memcmp (&first[i], &firstAlone[i], sizeof (float)), 0)
+                    << c.name << ", block " << block << ", first channel, sample " << i;
+                ASSERT_EQ (std::memcmp (&second[i], &secondAlone[i], sizeof (float)), 0)
+                    << c.name << ", block " << block << ", second channel, sample " << i;
+            }
+            for (std::size_t s = 0; s < single.states.size(); ++s)
+            {
+                const auto* x = static_cast<const AccelerateBiquadState*> (single.states[s].get());
+                const auto* y = static_cast<const AccelerateBiquadState*> (paired.states[s].get());
+                EXPECT_EQ (std::memcmp (x->inputs, y->inputs, 2 * sizeof (float)), 0) << c.name << ", state " << s;
+                EXPECT_EQ (std::memcmp (x->outputs, y->outputs, 2 * sizeof (float)), 0) << c.name << ", state " << s;
+            }
+        }
+    }
 }

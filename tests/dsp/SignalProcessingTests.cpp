@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -217,6 +220,133 @@ TEST (SignalProcessing, BiquadFeedbackUsesPastOutputs)
     EXPECT_EQ (y, (std::vector<float>{1.0f, -0.5f}));
     EXPECT_EQ (z, (std::vector<float>{0.25f, -0.125f}));
     SignalProcessing::biquad_destroyState (state);
+}
+
+namespace
+{
+/** The one-pass direct form I with its history x[-2], x[-1], y[-2], y[-1] in h: what the biquad computes. */
+void oneBiquadPass (const float* in, const float* c, float* out, size_t n, float* h, bool flushOutput)
+{
+    for (size_t k = 0; k < n; ++k)
+    {
+        const float x = in[k];
+        const float y = (c[0] * x + c[1] * h[1] + c[2] * h[0] - c[4] * h[2]) - c[3] * h[3];
+        h[0] = h[1], h[1] = x, h[2] = h[3], h[3] = y;
+        out[k] = flushOutput && std::fabs (y) < std::numeric_limits<float>::min() ? 0.0f : y;
+    }
+}
+
+std::vector<std::uint32_t> bitsOf (const float* x, size_t n)
+{
+    std::vector<std::uint32_t> bits (n);
+    if (n > 0)
+        std::memcpy (bits.data(), x, n * sizeof (float));
+    return bits;
+}
+
+std::vector<std::uint32_t> historyBits (const BiquadState* state)
+{
+    const auto* s = static_cast<const AccelerateBiquadState*> (state);
+    const float h[4]{s->inputs[0], s->inputs[1], s->outputs[0], s->outputs[1]};
+    return bitsOf (h, 4);
+}
+
+void setHistory (BiquadState* state, const float* h)
+{
+    auto* s = static_cast<AccelerateBiquadState*> (state);
+    s->inputs[0] = h[0], s->inputs[1] = h[1], s->outputs[0] = h[2], s->outputs[1] = h[3];
+}
+
+struct BiquadCase
+{
+    const char* name;
+    float coefficients[5];
+    /** Input amplitude: tiny inputs keep the outputs subnormal. */
+    float amplitude;
+};
+
+const BiquadCase biquadCases[]{
+    {"resonant low-pass", {0.0200834f, 0.0401667f, 0.0200834f, -1.5610180f, 0.6413515f}, 1.0f},
+    {"high-pass ringing in subnormals", {0.8f, -1.6f, 0.8f, -1.56f, 0.64f}, 1.0e-39f},
+    {"unstable: overflows to infinity, then not a number", {1.0f, 0.5f, 0.25f, -2.5f, 1.7f}, 1.0e30f},
+};
+
+/** Lengths that leave every vector remainder, up to the largest block and beyond it; each case runs twice to carry the
+    history. */
+constexpr size_t biquadLengths[]{0, 1, 2, 3, 5, 7, 8, 9, 31, 64, 67, 1023, 4096, 4097, 8195};
+} // namespace
+
+TEST (SignalProcessing, BiquadPassesGiveTheOnePassRecursionBitForBit)
+{
+    std::mt19937 rng (7);
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+    for (const auto& c : biquadCases)
+        for (size_t n : biquadLengths)
+            for (int layout = 0; layout < 3; ++layout) // in place, apart, apart and one float off alignment
+                for (bool flushed : {false, true})
+                {
+                    const std::string what = std::string (c.name) + ", " + std::to_string (n) + " samples, layout " +
+                                             std::to_string (layout) + (flushed ? ", flushed" : "");
+                    float h[4]{0.25f * c.amplitude, -0.5f * c.amplitude, 1.0e-41f, 0.125f * c.amplitude};
+                    auto* state = SignalProcessing::biquad_createState();
+                    setHistory (state, h);
+                    std::vector<float> buffer (2 * n + 2), expected (n);
+                    for (int call = 0; call < 2; ++call)
+                    {
+                        float* in = buffer.data();
+                        float* out = layout == 0 ? in : buffer.data() + n + static_cast<size_t> (layout);
+                        for (size_t k = 0; k < n; ++k)
+                            in[k] = c.amplitude * uniform (rng);
+                        oneBiquadPass (in, c.coefficients, expected.data(), n, h, flushed);
+                        if (flushed)
+                            SignalProcessing::biquadFlushed (in, c.coefficients, out, n, state);
+                        else
+                            SignalProcessing::biquad (in, c.coefficients, out, n, state);
+                        ASSERT_EQ (bitsOf (out, n), bitsOf (expected.data(), n)) << what << ", call " << call;
+                        ASSERT_EQ (historyBits (state), bitsOf (h, 4)) << what << ", call " << call;
+                    }
+                    SignalProcessing::biquad_destroyState (state);
+                }
+}
+
+TEST (SignalProcessing, ABiquadPairGivesEachChannelItsOwnSectionBitForBit)
+{
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+    for (const auto& c : biquadCases)
+        for (size_t n : biquadLengths)
+            for (bool inPlace : {true, false})
+            {
+                const std::string what = std::string (c.name) + ", " + std::to_string (n) + " samples" +
+                                         (inPlace ? ", in place" : ", apart");
+                // Different histories, and a silent second channel beside a loud first one.
+                float h0[4]{0.25f * c.amplitude, -0.5f * c.amplitude, 0.5f * c.amplitude, -0.125f * c.amplitude};
+                float h1[4]{0.0f, 0.0f, 1.0e-41f, 0.0f};
+                auto* state0 = SignalProcessing::biquad_createState();
+                auto* state1 = SignalProcessing::biquad_createState();
+                setHistory (state0, h0);
+                setHistory (state1, h1);
+                std::vector<float> in0 (n), in1 (n, 0.0f), apart0 (n + 1), apart1 (n + 1), expected0 (n), expected1 (n);
+                for (int call = 0; call < 2; ++call)
+                {
+                    for (auto& v : in0)
+                        v = c.amplitude * uniform (rng);
+                    oneBiquadPass (in0.data(), c.coefficients, expected0.data(), n, h0, true);
+                    oneBiquadPass (in1.data(), c.coefficients, expected1.data(), n, h1, true);
+                    float* out0 = inPlace ? in0.data() : apart0.data() + 1;
+                    float* out1 = inPlace ? in1.data() : apart1.data();
+                    SignalProcessing::biquadPairFlushed (in0.data(), in1.data(), c.coefficients, out0, out1, n, state0,
+                                                         state1);
+                    ASSERT_EQ (bitsOf (out0, n), bitsOf (expected0.data(), n)) << what << ", call " << call;
+                    ASSERT_EQ (bitsOf (out1, n), bitsOf (expected1.data(), n)) << what << ", call " << call;
+                    ASSERT_EQ (historyBits (state0), bitsOf (h0, 4)) << what << ", call " << call;
+                    ASSERT_EQ (historyBits (state1), bitsOf (h1, 4)) << what << ", call " << call;
+                    if (inPlace)
+                        std::fill (in1.begin(), in1.end(), 0.0f);
+                }
+                SignalProcessing::biquad_destroyState (state0);
+                SignalProcessing::biquad_destroyState (state1);
+            }
 }
 
 TEST (SignalProcessing, ClearBadStateValueKeepsOnlySaneHistory)

@@ -362,3 +362,55 @@ TEST (VeltraneDSPKernel, AModulatorRoutedNowhereShowsTheSameMeterAsOneRoutedWith
         EXPECT_EQ (nowhereOut, routedOut) << c.name;
     }
 }
+
+TEST (VeltraneDSPKernel, AChannelWithoutBuffersOrWithItsOutputInPlaceLeavesTheOtherAsInAPlainStereoRun)
+{
+    // Stereo 0 lets the second channel reuse the first one's modulator; 90 gives each channel its own.
+    enum Layout
+    {
+        firstMissing,
+        secondMissing,
+        inPlace
+    };
+    const std::size_t length = 9000;
+    const Signal left = sine (220.0, 48000, length), right = noise (5, length, 0.3f);
+    for (int algorithm = 0; algorithm < 3; ++algorithm)
+        for (float stereo : {0.0f, 90.0f})
+            for (Layout layout : {firstMissing, secondMissing, inPlace})
+            {
+                Rig plain (48000), other (48000);
+                for (Rig* rig : {&plain, &other})
+                {
+                    rig->set (id::Algorithm, static_cast<float> (algorithm));
+                    rig->set (id::Stereo, stereo);
+                    rig->set (id::Amount, 80.0f);
+                }
+                const auto expected = plain.run ({left, right}, {64, 1000});
+
+                std::vector<Signal> output{left, right};
+                other.kernel->setBuffers (other.inputs, other.outputs);
+                for (int c = 0; c < 2; ++c)
+                {
+                    const bool missing = (layout == firstMissing && c == 0) || (layout == secondMissing && c == 1);
+                    other.in.channels[c] = layout == inPlace ? output[static_cast<std::size_t> (c)].data()
+                                                             : const_cast<float*> ((c == 0 ? left : right).data());
+                    other.out.channels[c] = missing ? nullptr : output[static_cast<std::size_t> (c)].data();
+                }
+                for (std::size_t pos = 0, b = 0; pos < length; ++b)
+                {
+                    const auto frames =
+                        static_cast<unsigned long> (std::min<std::size_t> (b % 2 ? 1000 : 64, length - pos));
+                    other.kernel->process (frames, static_cast<unsigned long> (pos), 0);
+                    pos += frames;
+                }
+                for (int c = 0; c < 2; ++c)
+                {
+                    if (other.out.channels[c] != nullptr)
+                    {
+                        EXPECT_EQ (output[static_cast<std::size_t> (c)], expected[static_cast<std::size_t> (c)])
+                            << "algorithm " << algorithm << ", Stereo " << stereo << ", layout " << layout
+                            << ", channel " << c;
+                    }
+                }
+            }
+}

@@ -4,12 +4,17 @@
 #include "Random.h"
 #include "VectorClones.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Results stay the same on every processor: no multiply-add contraction in the wider clones below.
 #pragma GCC optimize("fp-contract=off")
@@ -251,6 +256,84 @@ VECTOR_CLONES void roundBlock (const float* a, float* out, unsigned long n)
     for (unsigned long i = 0; i < n; ++i)
         out[i] = roundOne (a[i]);
 }
+
+VECTOR_CLONES void flushBlock (float* a, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        a[i] = std::fabs (a[i]) < FLT_MIN ? 0.0f : a[i];
+}
+
+// A biquad section runs in two passes: the feed-forward sums, which vectorise, then the recursion alone. The sums
+// keep the order of the one-pass form, ((b0 x + b1 x1) + b2 x2 - a2 y2) - a1 y1, so every output has the same bits.
+
+/** out[k] = (b0 x[k] + b1 x[k-1]) + b2 x[k-2], where history holds x[-2], x[-1], x[0], ... */
+VECTOR_CLONES void biquadFeedForward (const float* __restrict history, float b0, float b1, float b2,
+                                      float* __restrict out, unsigned long n)
+{
+    for (unsigned long k = 0; k < n; ++k)
+        out[k] = b0 * history[k + 2] + b1 * history[k + 1] + b2 * history[k];
+}
+
+/** y[k] = (f[k] - a2 y[k-2]) - a1 y[k-1] in place over the feed-forward sums; y2, y1 carry the outputs across calls.
+    Two samples a step leave the history in place; pairing their stores into vectors would only add work. The clone
+    gains the three-operand encoding. */
+VECTOR_CLONES __attribute__ ((optimize ("no-tree-slp-vectorize"))) void
+biquadFeedback (float* f, float a1, float a2, float& y2, float& y1, unsigned long n)
+{
+    float p2 = y2, p1 = y1;
+    unsigned long k = 0;
+    for (; k + 2 <= n; k += 2)
+    {
+        p2 = (f[k] - a2 * p2) - a1 * p1;
+        f[k] = p2;
+        p1 = (f[k + 1] - a2 * p1) - a1 * p2;
+        f[k + 1] = p1;
+    }
+    if (k < n)
+    {
+        const float y = (f[k] - a2 * p2) - a1 * p1;
+        f[k] = y;
+        p2 = p1;
+        p1 = y;
+    }
+    y2 = p2;
+    y1 = p1;
+}
+
+/** Two recursions with the same coefficients side by side in vector lanes, their outputs written with subnormal
+    values as zero; y holds each channel's y[-2], y[-1] and carries them across calls. */
+VECTOR_CLONES void biquadFeedbackPairFlushed (const float* f0, const float* f1, float a1, float a2, float* y0,
+                                              float* y1, float* out0, float* out1, unsigned long n)
+{
+#if defined(__SSE2__)
+    const __m128 a1v = _mm_set1_ps (a1), a2v = _mm_set1_ps (a2);
+    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const __m128 smallestNormal = _mm_set1_ps (FLT_MIN);
+    __m128 p2 = _mm_unpacklo_ps (_mm_load_ss (y0), _mm_load_ss (y1));
+    __m128 p1 = _mm_unpacklo_ps (_mm_load_ss (y0 + 1), _mm_load_ss (y1 + 1));
+    for (unsigned long k = 0; k < n; ++k)
+    {
+        const __m128 f = _mm_unpacklo_ps (_mm_load_ss (f0 + k), _mm_load_ss (f1 + k));
+        const __m128 y = _mm_sub_ps (_mm_sub_ps (f, _mm_mul_ps (a2v, p2)), _mm_mul_ps (a1v, p1));
+        p2 = p1;
+        p1 = y;
+        const __m128 flushed = _mm_andnot_ps (_mm_cmplt_ps (_mm_and_ps (y, magnitude), smallestNormal), y);
+        _mm_store_ss (out0 + k, flushed);
+        _mm_store_ss (out1 + k, _mm_shuffle_ps (flushed, flushed, 1));
+    }
+    _mm_store_ss (y0, p2);
+    _mm_store_ss (y1, _mm_shuffle_ps (p2, p2, 1));
+    _mm_store_ss (y0 + 1, p1);
+    _mm_store_ss (y1 + 1, _mm_shuffle_ps (p1, p1, 1));
+#else
+    for (unsigned long k = 0; k < n; ++k)
+        out0[k] = f0[k], out1[k] = f1[k];
+    biquadFeedback (out0, a1, a2, y0[0], y0[1], n);
+    biquadFeedback (out1, a1, a2, y1[0], y1[1], n);
+    flushBlock (out0, n);
+    flushBlock (out1, n);
+#endif
+}
 } // namespace
 
 void SignalProcessing::init()
@@ -441,8 +524,7 @@ void SignalProcessing::clear (double* out, unsigned long n)
 
 void SignalProcessing::flushDenormals (float* a, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        a[i] = std::fabs (a[i]) < FLT_MIN ? 0.0f : a[i];
+    flushBlock (a, n);
 }
 
 void SignalProcessing::tableRead (const float* a, const float* table, unsigned long tableSize, float* out,
@@ -673,27 +755,53 @@ void SignalProcessing::biquad (const float* in, const float* coefficients, float
                                BiquadState* state)
 {
     auto* s = static_cast<AccelerateBiquadState*> (state);
-    const float b0 = coefficients[0], b1 = coefficients[1], b2 = coefficients[2];
-    const float a1 = coefficients[3], a2 = coefficients[4];
-
-    // Direct form I with the history held in locals; in and out may be the same buffer.
-    float x2 = s->inputs[0], x1 = s->inputs[1];
-    float y2 = s->outputs[0], y1 = s->outputs[1];
-    for (unsigned long k = 0; k < n; ++k)
+    float* x = s->inputs;
+    // Direct form I. The inputs go behind their history first, so that in and out may be the same buffer; a block
+    // longer than the history's room goes through it in parts.
+    for (unsigned long done = 0; done < n;)
     {
-        const float x = in[k];
-        // The previous output enters last, so that only one multiply and one subtraction wait for it.
-        const float y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        out[k] = y;
+        const unsigned long part = std::min (n - done, AccelerateBiquadState::maxBlock);
+        std::memmove (x + 2, in + done, part * sizeof (float));
+        biquadFeedForward (x, coefficients[0], coefficients[1], coefficients[2], out + done, part);
+        biquadFeedback (out + done, coefficients[3], coefficients[4], s->outputs[0], s->outputs[1], part);
+        x[0] = x[part];
+        x[1] = x[part + 1];
+        done += part;
     }
-    s->inputs[0] = x2;
-    s->inputs[1] = x1;
-    s->outputs[0] = y2;
-    s->outputs[1] = y1;
+}
+
+void SignalProcessing::biquadFlushed (const float* in, const float* coefficients, float* out, unsigned long n,
+                                      BiquadState* state)
+{
+    biquad (in, coefficients, out, n, state);
+    flushBlock (out, n);
+}
+
+void SignalProcessing::biquadPairFlushed (const float* in0, const float* in1, const float* coefficients, float* out0,
+                                          float* out1, unsigned long n, BiquadState* state0, BiquadState* state1)
+{
+    auto* s0 = static_cast<AccelerateBiquadState*> (state0);
+    auto* s1 = static_cast<AccelerateBiquadState*> (state1);
+    float* x0 = s0->inputs;
+    float* x1 = s1->inputs;
+    // The sums wait in the output histories' room.
+    float* f0 = s0->outputs + 2;
+    float* f1 = s1->outputs + 2;
+    for (unsigned long done = 0; done < n;)
+    {
+        const unsigned long part = std::min (n - done, AccelerateBiquadState::maxBlock);
+        std::memmove (x0 + 2, in0 + done, part * sizeof (float));
+        std::memmove (x1 + 2, in1 + done, part * sizeof (float));
+        biquadFeedForward (x0, coefficients[0], coefficients[1], coefficients[2], f0, part);
+        biquadFeedForward (x1, coefficients[0], coefficients[1], coefficients[2], f1, part);
+        biquadFeedbackPairFlushed (f0, f1, coefficients[3], coefficients[4], s0->outputs, s1->outputs, out0 + done,
+                                   out1 + done, part);
+        x0[0] = x0[part];
+        x0[1] = x0[part + 1];
+        x1[0] = x1[part];
+        x1[1] = x1[part + 1];
+        done += part;
+    }
 }
 
 BiquadState* SignalProcessing::biquad_createState()

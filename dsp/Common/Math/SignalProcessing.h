@@ -89,6 +89,13 @@ public:
     /** One second-order section; coefficients are b0, b1, b2, a1, a2 (divided by a0).
         At most 4096 samples per call; the history lives in state. */
     static void biquad (const float* in, const float* coefficients, float* out, unsigned long n, BiquadState* state);
+    /** biquad, with subnormal outputs written as zero; the history keeps the values as computed. */
+    static void biquadFlushed (const float* in, const float* coefficients, float* out, unsigned long n,
+                               BiquadState* state);
+    /** biquadFlushed on two channels with the same coefficients, each with its own state: the same outputs and
+        history as two calls, computed side by side. */
+    static void biquadPairFlushed (const float* in0, const float* in1, const float* coefficients, float* out0,
+                                   float* out1, unsigned long n, BiquadState* state0, BiquadState* state1);
     /** Allocates: never call on the audio thread. */
     static BiquadState* biquad_createState();
     static void biquad_destroyState (BiquadState* state);

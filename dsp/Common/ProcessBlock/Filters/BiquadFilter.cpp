@@ -93,6 +93,59 @@ void BiquadFilter::processFilter (float* buffer, unsigned long frames, unsigned 
     assert (static_cast<int> (channel) < channels);
     if (frames == 0)
         return;
+    updateCoefficients (frequency, resonance, gain);
+    const float sectionCoefficients[5]{coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1,
+                                       coefficients.a2};
+    // An order beyond the sections init made runs the sections that exist.
+    const int sections = std::min (order, sectionsMade());
+    for (int s = 0; s < sections; ++s)
+    {
+        BiquadState* state = states[channel + static_cast<size_t> (s * channels)].get();
+        // A decay inside a long span passes through the subnormal range before the history check.
+        SignalProcessing::biquadFlushed (buffer, sectionCoefficients, buffer, frames, state);
+        state->clearBadStateValue();
+    }
+}
+
+void BiquadFilter::processPair (float* first, float* second, unsigned long frames, BiquadFilterParameters parameters)
+{
+    assert (frames <= maxBlockFrames);
+    assert (subBlockSize > 0);
+    const bool modulated = parameters.frequencyIsBuffer && parameters.resonanceIsBuffer;
+    const unsigned long span = modulated ? std::min (subBlockSize, frames) : frames;
+
+    for (unsigned long start = 0; start < frames; start += span)
+    {
+        const unsigned long length = std::min (span, frames - start);
+        const float frequency = parameters.frequencyIsBuffer ? parameters.frequencyBuffer[start] : parameters.frequency;
+        const float resonance = parameters.resonanceIsBuffer ? parameters.resonanceBuffer[start] : parameters.resonance;
+        const float gain = parameters.gainIsBuffer ? parameters.gainBuffer[start] : parameters.gain;
+        processFilterPair (first + start, second + start, length, frequency, resonance, gain);
+    }
+}
+
+void BiquadFilter::processFilterPair (float* first, float* second, unsigned long frames, float frequency,
+                                      float resonance, float gain)
+{
+    assert (channels >= 2);
+    if (frames == 0)
+        return;
+    updateCoefficients (frequency, resonance, gain);
+    const float sectionCoefficients[5]{coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1,
+                                       coefficients.a2};
+    const int sections = std::min (order, sectionsMade());
+    for (int s = 0; s < sections; ++s)
+    {
+        BiquadState* state0 = states[static_cast<size_t> (s * channels)].get();
+        BiquadState* state1 = states[1 + static_cast<size_t> (s * channels)].get();
+        SignalProcessing::biquadPairFlushed (first, second, sectionCoefficients, first, second, frames, state0, state1);
+        state0->clearBadStateValue();
+        state1->clearBadStateValue();
+    }
+}
+
+void BiquadFilter::updateCoefficients (float frequency, float resonance, float gain)
+{
     if (coefficientsDirty || frequency != lastFrequency || resonance != lastResonance || gain != lastGain ||
         type != lastType)
     {
@@ -102,19 +155,6 @@ void BiquadFilter::processFilter (float* buffer, unsigned long frames, unsigned 
         lastGain = gain;
         lastType = type;
         coefficientsDirty = false;
-    }
-
-    const float sectionCoefficients[5]{coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1,
-                                       coefficients.a2};
-    // An order beyond the sections init made runs the sections that exist.
-    const int sections = std::min (order, sectionsMade());
-    for (int s = 0; s < sections; ++s)
-    {
-        BiquadState* state = states[channel + static_cast<size_t> (s * channels)].get();
-        SignalProcessing::biquad (buffer, sectionCoefficients, buffer, frames, state);
-        // A decay inside a long span passes through the subnormal range before the history check.
-        SignalProcessing::flushDenormals (buffer, frames);
-        state->clearBadStateValue();
     }
 }
 

@@ -57,6 +57,14 @@ public:
     void processFilter (float* buffer, unsigned long frames, unsigned long channel, float frequency, float resonance,
                         float gain);
 
+    /** process on channels 0 and 1 at once, with the same inputs: the same outputs and history as one call for each,
+        computed side by side. Needs two channels or more. Audio thread; never allocates. */
+    void processPair (float* first, float* second, unsigned long frames, BiquadFilterParameters parameters);
+
+    /** processFilter on channels 0 and 1 at once. */
+    void processFilterPair (float* first, float* second, unsigned long frames, float frequency, float resonance,
+                            float gain);
+
     /** Whether two channels hold the same history in every section, so that the same input gives them the same
         output. */
     bool historiesMatch (unsigned long a, unsigned long b) const;
@@ -83,6 +91,7 @@ public:
     BiquadCoefficients coefficients{44100.0f};
 
 private:
+    void updateCoefficients (float frequency, float resonance, float gain);
     int sectionsMade() const;
     void clearSections (int firstSection, int endSection);
 };
