@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -67,8 +68,15 @@ TEST (SignalProcessing, TableReadOfALongBlockMatchesTheInterpolationSampleBySamp
             positions.push_back (inside (random));
         std::vector<float> out (positions.size());
         SignalProcessing::tableRead (positions.data(), table.data(), size, out.data(), out.size());
+        // In place and from an unaligned start, as the same values.
+        std::vector<float> inPlace (positions);
+        SignalProcessing::tableRead (inPlace.data() + 1, table.data(), size, inPlace.data() + 1, inPlace.size() - 1);
         for (std::size_t i = 0; i < positions.size(); ++i)
         {
+            if (i > 0)
+            {
+                ASSERT_EQ (std::memcmp (&inPlace[i], &out[i], sizeof (float)), 0) << "in place, position " << i;
+            }
             const float p = positions[i];
             float expected = table[0];
             if (p >= last)

@@ -228,21 +228,24 @@ VECTOR_CLONES void minMaxBlock (const float* a, float* lowest, float* highest, u
     *highest = high[0];
 }
 
-/** tableRead for a table of 2 to 2^31 - 1 values, written without branches so that it vectorises (with gathers on
-    AVX2); the same values as the plain loop. */
-VECTOR_CLONES void tableReadBlock (const float* a, const float* table, int tableSize, float* out, unsigned long n)
+/** tableRead for a table of 2 to 2^31 - 1 values, written with bit masks so that it vectorises (the table reads
+    become gathers); the same values as the plain loop. The table is never the output, which lets the reads and
+    the stores run in any order. */
+VECTOR_CLONES void tableReadBlock (const float* a, const float* __restrict table, int tableSize, float* out,
+                                   unsigned long n)
 {
     const float last = static_cast<float> (tableSize - 1);
     const float first = table[0], final = table[tableSize - 1];
     for (unsigned long i = 0; i < n; ++i)
     {
         const float p = a[i];
-        const bool inside = p >= 0.0f && p < last;
-        const float q = inside ? p : 0.0f;
+        const std::uint32_t inside = maskOf (p >= 0.0f) & maskOf (p < last);
+        const float q = fromBits (toBits (p) & inside); // +0 outside the table
         const int k = static_cast<int> (q);
         const float f = q - static_cast<float> (k);
-        const float v = table[k] + f * (table[k + 1] - table[k]);
-        out[i] = inside ? v : (p >= last ? final : first);
+        const float below = table[k];
+        const float v = below + f * (table[k + 1] - below);
+        out[i] = select (inside, v, select (maskOf (p >= last), final, first));
     }
 }
 

@@ -54,7 +54,8 @@ public:
     /** a = 0 where a is subnormal, in place; for signals that decay inside a block. */
     static void flushDenormals (float* a, unsigned long n);
 
-    /** Linear interpolation into table at each position of a; positions are clamped to the table. */
+    /** Linear interpolation into table at each position of a; positions are clamped to the table. out may be a, but
+        must not overlap the table. */
     static void tableRead (const float* a, const float* table, unsigned long tableSize, float* out, unsigned long n);
 
     static void cos (const float* a, float* out, unsigned long n);
