@@ -203,6 +203,22 @@ VECTOR_CLONES void fracBlock (float* a, unsigned long n)
 VECTOR_CLONES void minMaxBlock (const float* a, float* lowest, float* highest, unsigned long n)
 {
     constexpr unsigned long lanes = 8;
+#if defined(__GNUC__) || defined(__clang__)
+    // A vector type, since the compiler leaves an array of lanes in scalar registers; x < m ? x : m is minps (x, m).
+    typedef float Lanes __attribute__ ((vector_size (lanes * sizeof (float))));
+    Lanes low, high;
+    for (unsigned long k = 0; k < lanes; ++k)
+        low[k] = HUGE_VALF, high[k] = -HUGE_VALF;
+    unsigned long i = 0;
+    for (; i + lanes <= n; i += lanes)
+    {
+        Lanes x;
+        std::memcpy (&x, a + i, sizeof x);
+        low = x < low ? x : low;
+        high = x > high ? x : high;
+    }
+    float lo = low[0], hi = high[0];
+#else
     float low[lanes], high[lanes];
     for (unsigned long k = 0; k < lanes; ++k)
         low[k] = HUGE_VALF, high[k] = -HUGE_VALF;
@@ -214,18 +230,20 @@ VECTOR_CLONES void minMaxBlock (const float* a, float* lowest, float* highest, u
             low[k] = x < low[k] ? x : low[k];
             high[k] = x > high[k] ? x : high[k];
         }
+    float lo = low[0], hi = high[0];
+#endif
     for (; i < n; ++i)
     {
-        low[0] = a[i] < low[0] ? a[i] : low[0];
-        high[0] = a[i] > high[0] ? a[i] : high[0];
+        lo = a[i] < lo ? a[i] : lo;
+        hi = a[i] > hi ? a[i] : hi;
     }
     for (unsigned long k = 1; k < lanes; ++k)
     {
-        low[0] = low[k] < low[0] ? low[k] : low[0];
-        high[0] = high[k] > high[0] ? high[k] : high[0];
+        lo = low[k] < lo ? low[k] : lo;
+        hi = high[k] > hi ? high[k] : hi;
     }
-    *lowest = low[0];
-    *highest = high[0];
+    *lowest = lo;
+    *highest = hi;
 }
 
 /** tableRead for a table of 2 to 2^31 - 1 values, written with bit masks so that it vectorises (the table reads
