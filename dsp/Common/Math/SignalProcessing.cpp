@@ -1,6 +1,7 @@
 #include "SignalProcessing.h"
 
 #include "Accelerate/AccelerateBiquadState.h"
+#include "BitMasks.h"
 #include "Random.h"
 #include "VectorClones.h"
 
@@ -19,33 +20,7 @@ namespace
 // 2^23: from here on every float is already a whole number.
 constexpr float wholeNumberLimit = 8388608.0f;
 
-// The element functions below choose between results with bit masks instead of branches, so that the
-// loops over them stay free of control flow and the compiler vectorises them.
-
-ALWAYS_INLINE float fromBits (std::uint32_t u) noexcept
-{
-    float f;
-    std::memcpy (&f, &u, sizeof f);
-    return f;
-}
-
-ALWAYS_INLINE std::uint32_t toBits (float f) noexcept
-{
-    std::uint32_t u;
-    std::memcpy (&u, &f, sizeof u);
-    return u;
-}
-
-/** All ones where the condition holds, else zero. */
-ALWAYS_INLINE std::uint32_t maskOf (bool condition) noexcept
-{
-    return 0u - static_cast<std::uint32_t> (condition);
-}
-
-ALWAYS_INLINE float select (std::uint32_t mask, float whenSet, float otherwise) noexcept
-{
-    return fromBits ((toBits (whenSet) & mask) | (toBits (otherwise) & ~mask));
-}
+using namespace BitMasks;
 
 constexpr std::uint32_t signBit = 0x80000000u;
 constexpr std::uint32_t infinityBits = 0x7f800000u;
