@@ -124,6 +124,27 @@ TEST (SignalProcessing, RoundingAndTruncationCoverNegativeAndHugeValues)
     EXPECT_EQ (f, (std::vector<float>{0.25f, -0.25f, 0.0f}));
 }
 
+TEST (SignalProcessing, WrapToCycleBringsEveryValueIntoOneCycleFromZeroUpToOne)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float value, wrapped;
+    } cases[]{{1.25f, 0.25f},  {-0.25f, 0.75f},       {-3.5f, 0.5f},       {3.0f, 0.0f},
+              {-1e-9f, 0.0f},  {0.99999994f, 0.99999994f}, {1.0e10f, 0.0f}, {-1.0e10f, 0.0f},
+              {nan, 0.0f},     {infinity, 0.0f},      {-infinity, 0.0f},   {-0.0f, -0.0f}};
+    // Every case at every place of a block long enough for the vector path, and an odd length.
+    for (const unsigned long n : {1ul, 13ul, 67ul})
+        for (const auto& c : cases)
+        {
+            std::vector<float> a (n, c.value);
+            SignalProcessing::wrapToCycle (a.data(), n);
+            for (unsigned long i = 0; i < n; ++i)
+                ASSERT_EQ (std::memcmp (&a[i], &c.wrapped, sizeof (float)), 0)
+                    << c.value << " gives " << a[i] << " at " << i << " of " << n;
+        }
+}
+
 TEST (SignalProcessing, MinMaxFindsTheExtremesWhereverTheyLieAndPassesOverNotANumber)
 {
     std::mt19937 random (7);

@@ -173,6 +173,16 @@ VECTOR_CLONES void fracBlock (float* a, unsigned long n)
         a[i] = a[i] - truncOne (a[i]);
 }
 
+VECTOR_CLONES void wrapToCycleBlock (float* a, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+    {
+        const float x = a[i] - truncOne (a[i]);
+        const float y = select (maskOf (x < 0.0f), x + 1.0f, x);
+        a[i] = fromBits (toBits (y) & maskOf (y < 1.0f));
+    }
+}
+
 /** Both extremes in one pass over eight lanes each, which stay in vector registers. Not-a-number values are passed
     over as by a plain loop; only which of two zeros of opposite sign is reported may differ from one. */
 VECTOR_CLONES void minMaxBlock (const float* a, float* lowest, float* highest, unsigned long n)
@@ -405,6 +415,11 @@ void SignalProcessing::ramp (double start, double step, double* out, unsigned lo
 void SignalProcessing::frac (float* a, unsigned long n)
 {
     fracBlock (a, n);
+}
+
+void SignalProcessing::wrapToCycle (float* a, unsigned long n)
+{
+    wrapToCycleBlock (a, n);
 }
 
 void SignalProcessing::abs (const float* a, float* out, unsigned long n)

@@ -46,6 +46,9 @@ public:
     static void ramp (double start, double step, double* out, unsigned long n);
     /** a = a - trunc (a), keeping the sign of a. */
     static void frac (float* a, unsigned long n);
+    /** a = a - trunc (a) brought into [0, 1): a negative part is taken one up, and what then rounds to 1 (or is
+        not a number) becomes 0. */
+    static void wrapToCycle (float* a, unsigned long n);
     static void abs (const float* a, float* out, unsigned long n);
     static void fill (float* out, float s, unsigned long n);
     static void fill (double* out, double s, unsigned long n);
