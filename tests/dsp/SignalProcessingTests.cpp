@@ -170,6 +170,37 @@ TEST (SignalProcessing, MinMaxFindsTheExtremesWhereverTheyLieAndPassesOverNotANu
             }
 }
 
+TEST (SignalProcessing, PeakFindsTheLargestMagnitudeWhereverItLiesAndPassesOverNotANumber)
+{
+    std::mt19937 random (9);
+    std::uniform_real_distribution<float> values (-1.0f, 1.0f);
+    for (const unsigned long n : {1ul, 7ul, 8ul, 9ul, 63ul, 4096ul})
+        for (const unsigned long at : {0ul, n / 2, n - 1})
+            for (const float largest : {-5.0f, 5.0f})
+                for (const bool withNaN : {false, true})
+                {
+                    std::vector<float> a (n);
+                    for (auto& v : a)
+                        v = values (random);
+                    a[at] = largest;
+                    const unsigned long gap = (at + 1) % n;
+                    if (withNaN && gap != at)
+                        a[gap] = std::numeric_limits<float>::quiet_NaN();
+                    float peak = -1.0f;
+                    SignalProcessing::peak (a.data(), &peak, n);
+                    EXPECT_EQ (peak, 5.0f) << n << " values, " << largest << " at " << at;
+                }
+    // Silence and a block of not-a-number values give 0, never -0.
+    for (const float only : {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        const std::vector<float> a (37, only);
+        float peak = -1.0f;
+        SignalProcessing::peak (a.data(), &peak, a.size());
+        EXPECT_FALSE (std::signbit (peak));
+        EXPECT_EQ (peak, 0.0f);
+    }
+}
+
 TEST (SignalProcessing, ReductionsFindExtremesAndTheirIndex)
 {
     const std::vector<float> a{0.5f, -3.0f, 2.0f, 2.0f, -1.0f};

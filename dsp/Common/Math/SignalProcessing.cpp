@@ -128,7 +128,7 @@ template <bool cosine> ALWAYS_INLINE float trigOne (float x) noexcept
 }
 
 /** Whether every value lies where the polynomial sine and cosine hold. */
-bool insideTrigRange (const float* a, unsigned long n)
+VECTOR_CLONES bool insideTrigRange (const float* a, unsigned long n)
 {
     int outside = 0;
     for (unsigned long i = 0; i < n; ++i)
@@ -231,6 +231,35 @@ VECTOR_CLONES void minMaxBlock (const float* a, float* lowest, float* highest, u
     *highest = hi;
 }
 
+/** The largest magnitude, or 0; not-a-number values are passed over. Running maxima over eight lanes in vector
+    registers give the same value as a scan in order: only larger magnitudes are taken, and fabs leaves no -0. */
+VECTOR_CLONES void peakBlock (const float* a, float* out, unsigned long n)
+{
+    constexpr unsigned long lanes = 8;
+    unsigned long i = 0;
+    float m = 0.0f;
+#if defined(__GNUC__) || defined(__clang__)
+    typedef float Lanes __attribute__ ((vector_size (lanes * sizeof (float))));
+    typedef std::uint32_t Bits __attribute__ ((vector_size (lanes * sizeof (float))));
+    Lanes largest{};
+    for (; i + lanes <= n; i += lanes)
+    {
+        Bits x;
+        std::memcpy (&x, a + i, sizeof x);
+        const auto v = reinterpret_cast<Lanes> (x & 0x7fffffffu);
+        largest = v > largest ? v : largest;
+    }
+    for (unsigned long k = 0; k < lanes; ++k)
+        m = largest[k] > m ? largest[k] : m;
+#endif
+    for (; i < n; ++i)
+    {
+        const float v = std::fabs (a[i]);
+        m = v > m ? v : m;
+    }
+    *out = m;
+}
+
 /** tableRead for a table of 2 to 2^31 - 1 values, written with bit masks so that it vectorises (the table reads
     become gathers); the same values as the plain loop. The table is never the output, which lets the reads and
     the stores run in any order. */
@@ -264,13 +293,13 @@ void SignalProcessing::init()
     Random::seedThreadDefault (static_cast<unsigned int> (std::time (nullptr)));
 }
 
-void SignalProcessing::add (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::add (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] + b[i];
 }
 
-void SignalProcessing::add_s (const float* a, float s, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::add_s (const float* a, float s, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] + s;
@@ -282,74 +311,74 @@ void SignalProcessing::add_s_D (const double* a, double s, double* out, unsigned
         out[i] = a[i] + s;
 }
 
-void SignalProcessing::sub (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::sub (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] - b[i];
 }
 
-void SignalProcessing::mul (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i];
 }
 
-void SignalProcessing::mul_s (const float* a, float s, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_s (const float* a, float s, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * s;
 }
 
-void SignalProcessing::add_mul (const float* a, const float* b, const float* c, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::add_mul (const float* a, const float* b, const float* c, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = (a[i] + b[i]) * c[i];
 }
 
-void SignalProcessing::mul_add (const float* a, const float* b, const float* c, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_add (const float* a, const float* b, const float* c, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + c[i];
 }
 
-void SignalProcessing::mul_add_s (const float* a, const float* b, float s, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_add_s (const float* a, const float* b, float s, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + s;
 }
 
-void SignalProcessing::mul_s_add (const float* a, float s, const float* c, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_s_add (const float* a, float s, const float* c, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * s + c[i];
 }
 
-void SignalProcessing::mul_s_add_s (const float* a, float s1, float s2, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_s_add_s (const float* a, float s1, float s2, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * s1 + s2;
 }
 
-void SignalProcessing::mul_mul_add (const float* a, const float* b, const float* c, const float* d, float* out,
+VECTOR_CLONES void SignalProcessing::mul_mul_add (const float* a, const float* b, const float* c, const float* d, float* out,
                                     unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + c[i] * d[i];
 }
 
-void SignalProcessing::div (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::div (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] / b[i];
 }
 
-void SignalProcessing::s_div (float s, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::s_div (float s, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = s / b[i];
 }
 
-void SignalProcessing::div_s (const float* a, float s, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::div_s (const float* a, float s, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] / s;
@@ -365,13 +394,13 @@ void SignalProcessing::roundToInt (const float* a, float* out, unsigned long n)
     roundBlock (a, out, n);
 }
 
-void SignalProcessing::squareRoot (const float* a, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::squareRoot (const float* a, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = std::sqrt (a[i]);
 }
 
-void SignalProcessing::powTwo (float* a, unsigned long n)
+VECTOR_CLONES void SignalProcessing::powTwo (float* a, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         a[i] = a[i] * a[i];
@@ -389,7 +418,7 @@ void SignalProcessing::pow (float* out, const float* b, const float* a, unsigned
         out[i] = std::pow (a[i], b[i]);
 }
 
-void SignalProcessing::clip (const float* a, float lo, float hi, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::clip (const float* a, float lo, float hi, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
     {
@@ -398,7 +427,7 @@ void SignalProcessing::clip (const float* a, float lo, float hi, float* out, uns
     }
 }
 
-void SignalProcessing::ramp (float start, float step, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::ramp (float start, float step, float* out, unsigned long n)
 {
     // A 32-bit index converts to float in vector registers; blocks never come near 2^31.
     const auto count = static_cast<int> (n);
@@ -422,7 +451,7 @@ void SignalProcessing::wrapToCycle (float* a, unsigned long n)
     wrapToCycleBlock (a, n);
 }
 
-void SignalProcessing::abs (const float* a, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::abs (const float* a, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = std::fabs (a[i]);
@@ -532,13 +561,7 @@ void SignalProcessing::log_ten (const float* a, float* out, unsigned long n)
 
 void SignalProcessing::peak (const float* a, float* out, unsigned long n)
 {
-    float m = 0.0f;
-    for (unsigned long i = 0; i < n; ++i)
-    {
-        const float v = std::fabs (a[i]);
-        m = v > m ? v : m;
-    }
-    *out = m;
+    peakBlock (a, out, n);
 }
 
 void SignalProcessing::minMax (const float* a, float* min, float* max, unsigned long n)
@@ -594,13 +617,13 @@ void SignalProcessing::min_index (const float* a, float* value, unsigned long* i
     *index = at;
 }
 
-void SignalProcessing::min_compare (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::min_compare (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = b[i] < a[i] ? b[i] : a[i];
 }
 
-void SignalProcessing::max_compare (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::max_compare (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = b[i] > a[i] ? b[i] : a[i];
@@ -636,13 +659,13 @@ void SignalProcessing::rms (const float* a, float* out, unsigned long n)
     *out = std::sqrt (sum / static_cast<float> (n));
 }
 
-void SignalProcessing::limit (const float* a, float t, float c, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::limit (const float* a, float t, float c, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] >= t ? c : -c;
 }
 
-void SignalProcessing::threshold (const float* a, float t, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::threshold (const float* a, float t, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] >= t ? a[i] : 0.0f;
