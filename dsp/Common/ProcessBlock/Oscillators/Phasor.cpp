@@ -1,6 +1,17 @@
 #include "Phasor.h"
 
 #include "Common/Math/SignalProcessing.h"
+#include "Common/Math/VectorClones.h"
+
+namespace
+{
+/** out = sum / sampleRate, each quotient taken in double precision and rounded to float once. */
+VECTOR_CLONES void cyclesFromSums (const float* sum, double sampleRate, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = static_cast<float> (sum[i] / sampleRate);
+}
+} // namespace
 
 void Phasor::process (float* out, unsigned long frames, unsigned long channel, PhasorParameters p)
 {
@@ -48,8 +59,7 @@ void Phasor::process (float* out, unsigned long frames, unsigned long channel, P
     }
 
     const float* sum = incrementBuffer.data();
-    for (unsigned long i = 0; i < frames; ++i)
-        out[i] = static_cast<float> (sum[i] / sampleRate);
+    cyclesFromSums (sum, sampleRate, out, frames);
 
     auto next = static_cast<float> ((sum[frames - 1] + frequency[frames - 1]) / sampleRate);
     SignalProcessing::frac (&next, 1);
