@@ -58,7 +58,7 @@ VECTOR_CLONES void readCubicAtOneDelay (const float* __restrict samples, float* 
         out[i] = cubicPoint (newest[i], newest[i - 1], newest[i - 2], newest[i - 3], f);
 }
 
-bool holdsOneValue (const float* x, int frames) noexcept
+VECTOR_CLONES bool holdsOneValue (const float* x, int frames) noexcept
 {
     std::uint32_t first = 0, differences = 0;
     std::memcpy (&first, x, sizeof first);
