@@ -3,6 +3,9 @@
 #include "Common/Math/SignalProcessing.h"
 #include "Common/Math/VectorClones.h"
 
+// The same results from every clone: no multiply-add contraction in the wider ones.
+#pragma GCC optimize("fp-contract=off")
+
 namespace
 {
 /** out = sum / sampleRate, each quotient taken in double precision and rounded to float once. */
@@ -10,6 +13,15 @@ VECTOR_CLONES void cyclesFromSums (const float* sum, double sampleRate, float* o
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = static_cast<float> (sum[i] / sampleRate);
+}
+
+/** The sums of a constant frequency, start + i × step as SignalProcessing::ramp makes them, turned into cycles as
+    they are made. */
+VECTOR_CLONES void cyclesFromRamp (float start, float step, double sampleRate, float* out, unsigned long n)
+{
+    const auto count = static_cast<int> (n);
+    for (int i = 0; i < count; ++i)
+        out[i] = static_cast<float> ((start + static_cast<float> (i) * step) / sampleRate);
 }
 } // namespace
 
@@ -38,6 +50,18 @@ void Phasor::process (float* out, unsigned long frames, unsigned long channel, P
     SignalProcessing::minMax (frequency, &lowest, &highest, frames);
     const bool constant = lowest == highest;
     float start = static_cast<float> (phases[channel] * sampleRate);
+
+    if (! triggerEnabled && constant)
+    {
+        // No restarts: the ramp needs no block of its own.
+        cyclesFromRamp (start, frequency[0], sampleRate, out, frames);
+        const float last = start + static_cast<float> (static_cast<int> (frames - 1)) * frequency[0];
+        auto next = static_cast<float> ((last + frequency[frames - 1]) / sampleRate);
+        SignalProcessing::frac (&next, 1);
+        phases[channel] = next;
+        postProcessPhase (out, frames, channel, p);
+        return;
+    }
 
     if (! triggerEnabled)
     {
