@@ -696,6 +696,27 @@ void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
                                 ? 1
                                 : frames;
 
+    if (n == 1)
+    {
+        // The same steps on single values, without a block call per step (the logarithm and exponential excepted).
+        const auto clip = [] (float x, float low, float high) noexcept
+        {
+            const float y = x < low ? low : x;
+            return high < y ? high : y;
+        };
+        const float index = ratioIndex[0];
+        const float up = clip (index + -7.0f, 0.0f, 7.0f) + 1.0f;
+        const float down = clip (index * -1.0f + 7.0f, 0.0f, 7.0f) + 1.0f;
+        float* frequency = pitchBuffer.data();
+        float f = clip (frequency[0] * (up / down), 1e-10f, 3.4028235e38f) * NoteConversion::hertzToNoteFactor;
+        SignalProcessing::log (&f, &f, 1);
+        f = P (id::Fine)[0] * 24.0f + f * NoteConversion::hertzToNoteScale;
+        f = f * NoteConversion::noteToHertzExponent;
+        SignalProcessing::exp (&f, &f, 1);
+        SignalProcessing::fill (frequency, f * NoteConversion::noteToHertzScale, frames);
+        return;
+    }
+
     // Index 0 is 1:8, 7 is 1:1, 14 is 8:1.
     float* multiplier = ratioBuffer.data();
     float* divisor = ratioDivisorBuffer.data();
@@ -714,8 +735,6 @@ void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
     NoteConversion::hertzToNotes (frequency, n);
     SignalProcessing::mul_s_add (P (id::Fine), 24.0f, frequency, frequency, n);
     NoteConversion::notesToHertz (frequency, n);
-    if (n < frames)
-        SignalProcessing::fill (frequency, frequency[0], frames);
 }
 
 void VeltraneDSPKernel::takeInput (int c, const float* in, unsigned long frames, int algorithmValue, int latencyValue)

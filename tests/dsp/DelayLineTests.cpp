@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -336,4 +338,60 @@ TEST (DelayLine, AZeroFrameCallChangesNothing)
     EXPECT_EQ (sample, 1.0f);
     EXPECT_EQ (line.readers[0]->readPosition, 4);
     EXPECT_EQ (line.writers[0]->writePosition, 4);
+}
+
+TEST (DelayLine, CubicReadsAtOneDelayOrAtChangingDelaysEqualTheFormulaReadOnePointAtATime)
+{
+    // A ring of random values, read from every kind of start (the lap's end reached inside the span or not) at one
+    // delay for the whole span and at a different delay per sample; every bit must equal the plain read.
+    DelayWrite ring (48000.0f, 10.0f);
+    const int length = ring.ringLength;
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> values (-1.0f, 1.0f);
+    for (auto& v : ring.ring)
+        v = values (random);
+
+    auto plainRead = [&] (const std::vector<float>& seconds, int readPosition, int frames)
+    {
+        const auto longest = static_cast<float> (length - std::max (frames, 67));
+        std::vector<float> out (static_cast<size_t> (frames));
+        for (int i = 0; i < frames; ++i)
+        {
+            float d = seconds[static_cast<size_t> (i)] * 48000.0f;
+            d = d > 64.0f ? d : 64.0f;
+            d = d < longest ? d : longest;
+            const auto whole = static_cast<int> (d);
+            const float f = d - static_cast<float> (whole);
+            int p = readPosition + i - 64 - whole;
+            if (p < 4)
+                p += length;
+            const float* s = ring.ring.data();
+            const float a = s[p], b = s[p - 1], c = s[p - 2], e = s[p - 3];
+            out[static_cast<size_t> (i)] =
+                b + f * ((c - b) - (1.0f - f) * 0.166666701f *
+                                       ((2.0f * a - 3.0f * b + e) + f * ((e - a) - 3.0f * (c - b))));
+        }
+        return out;
+    };
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const int frames : {1, 3, 8, 67, 128})
+        for (const int readPosition : {0, 4, 70, 131, 200, length - 130, length - 1})
+            for (const float oneDelay : {0.0f, 0.00137f, 0.0052f, 1.0f, nan, -1.0f})
+                for (const bool changing : {false, true})
+                {
+                    std::vector<float> seconds (static_cast<size_t> (frames), oneDelay);
+                    if (changing)
+                        for (auto& s : seconds)
+                            s = 0.0012f + 0.008f * (values (random) + 1.0f) * 0.5f;
+                    DelayRead reader (48000.0f);
+                    reader.readPosition = readPosition;
+                    std::vector<float> out (static_cast<size_t> (frames));
+                    reader.process (seconds.data(), out.data(), &ring, frames);
+                    const auto expected = plainRead (seconds, readPosition, frames);
+                    ASSERT_EQ (std::memcmp (out.data(), expected.data(), out.size() * sizeof (float)), 0)
+                        << frames << " frames from " << readPosition << ", delay " << oneDelay
+                        << (changing ? ", changing" : "");
+                    EXPECT_EQ (reader.readPosition, (readPosition + frames) % length);
+                }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -165,4 +167,48 @@ TEST (MultitimbralOscillator, AZeroFrameCallLeavesThePhase)
     oscillator.process (&unused, 0, 0, atPosition (0.5f));
     EXPECT_EQ (unused, 3.0f);
     EXPECT_EQ (oscillator.groupPhasor.phases[0], 0.0f);
+}
+
+TEST (MultitimbralOscillator, PerSamplePositionsGiveTheWeightedSumOfTheTimbresBitForBit)
+{
+    // Positions across the whole list, outside it and not numbers: out = sum over the reached timbres of
+    // timbre × min (1 - clip (c m - k), clip (c m - k + 1)) with c = clip (position, 0, 1), summed from the first.
+    std::mt19937 rng (31);
+    std::uniform_real_distribution<float> uniform (-0.3f, 1.3f);
+    std::vector<float> positions (frames);
+    for (auto& v : positions)
+        v = uniform (rng);
+    positions[5] = std::numeric_limits<float>::quiet_NaN();
+    positions[6] = -std::numeric_limits<float>::infinity();
+    positions[7] = 1.0f / 3.0f;
+    const auto unchanged = positions;
+
+    auto p = atPosition (0.0f);
+    p.timbreBuffer = positions.data();
+    p.timbreIsBuffer = true;
+    const auto mixed = renderGroup (effectTimbres, p);
+    EXPECT_EQ (std::memcmp (positions.data(), unchanged.data(), frames * sizeof (float)), 0);
+
+    auto clip = [] (float x)
+    {
+        const float y = x < 0.0f ? 0.0f : x;
+        return 1.0f < y ? 1.0f : y;
+    };
+    std::vector<float> expected (frames, 0.0f);
+    const Type types[]{Type::Cosine, Type::Triangle, Type::Saw, Type::Square};
+    for (int k = 0; k < 4; ++k)
+    {
+        const auto wave = renderSingle (types[k]);
+        for (unsigned long i = 0; i < frames; ++i)
+        {
+            const float below = clip (positions[i]) * 3.0f - static_cast<float> (k);
+            const float falling = 1.0f - clip (below);
+            const float rising = clip (below + 1.0f);
+            expected[i] = wave[i] * (falling < rising ? falling : rising) + expected[i];
+        }
+    }
+    for (unsigned long i = 0; i < frames; ++i)
+        ASSERT_EQ (std::memcmp (&mixed[i], &expected[i], sizeof (float)), 0)
+            << "seed 31, sample " << i << " at position " << positions[i] << ": " << mixed[i] << " for "
+            << expected[i];
 }

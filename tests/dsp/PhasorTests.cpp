@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -72,6 +73,32 @@ TEST (Phasor, AFrequencyBufferRampsLikeTheConstantFrequency)
             }
         }
     }
+}
+
+TEST (Phasor, AConstantFrequencyBufferGivesThePhasesOfTheSummedRampBitForBit)
+{
+    // Without restarts a constant buffer takes its own pass; with restarts enabled but none in the block it sums the
+    // ramp as a block first. Both must give the same phases, block after block, whatever the block's length.
+    Phasor direct, summed;
+    for (Phasor* phasor : {&direct, &summed})
+        phasor->init (2, 44100.0);
+    summed.setTrigger (true);
+    std::vector<float> noTriggers (4096, 0.0f);
+    float start = 0.3f;
+    for (const unsigned long frames : {1ul, 7ul, 64ul, 515ul, 4096ul})
+        for (const float hz : {441.0f, 1234.567f, -97.5f})
+        {
+            std::vector<float> frequency (frames, hz), a (frames), b (frames);
+            direct.phases[1] = summed.phases[1] = start;
+            auto p = frequencyBuffer (frequency);
+            direct.process (a.data(), frames, 1, p);
+            p.trigger = noTriggers.data();
+            summed.process (b.data(), frames, 1, p);
+            ASSERT_EQ (std::memcmp (a.data(), b.data(), frames * sizeof (float)), 0) << frames << " frames at " << hz;
+            ASSERT_EQ (std::memcmp (&direct.phases[1], &summed.phases[1], sizeof (float)), 0)
+                << frames << " frames at " << hz;
+            start = direct.phases[1] + 0.01f;
+        }
 }
 
 TEST (Phasor, KeepsItsPhaseWhenSwitchingBetweenConstantAndBufferedFrequency)

@@ -70,8 +70,15 @@ TEST (SignalProcessing, TableReadOfALongBlockMatchesTheInterpolationSampleBySamp
             positions.push_back (inside (random));
         std::vector<float> out (positions.size());
         SignalProcessing::tableRead (positions.data(), table.data(), size, out.data(), out.size());
+        // In place and from an unaligned start, as the same values.
+        std::vector<float> inPlace (positions);
+        SignalProcessing::tableRead (inPlace.data() + 1, table.data(), size, inPlace.data() + 1, inPlace.size() - 1);
         for (std::size_t i = 0; i < positions.size(); ++i)
         {
+            if (i > 0)
+            {
+                ASSERT_EQ (std::memcmp (&inPlace[i], &out[i], sizeof (float)), 0) << "in place, position " << i;
+            }
             const float p = positions[i];
             float expected = table[0];
             if (p >= last)
@@ -119,6 +126,27 @@ TEST (SignalProcessing, RoundingAndTruncationCoverNegativeAndHugeValues)
     EXPECT_EQ (f, (std::vector<float>{0.25f, -0.25f, 0.0f}));
 }
 
+TEST (SignalProcessing, WrapToCycleBringsEveryValueIntoOneCycleFromZeroUpToOne)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float value, wrapped;
+    } cases[]{{1.25f, 0.25f},  {-0.25f, 0.75f},       {-3.5f, 0.5f},       {3.0f, 0.0f},
+              {-1e-9f, 0.0f},  {0.99999994f, 0.99999994f}, {1.0e10f, 0.0f}, {-1.0e10f, 0.0f},
+              {nan, 0.0f},     {infinity, 0.0f},      {-infinity, 0.0f},   {-0.0f, -0.0f}};
+    // Every case at every place of a block long enough for the vector path, and an odd length.
+    for (const unsigned long n : {1ul, 13ul, 67ul})
+        for (const auto& c : cases)
+        {
+            std::vector<float> a (n, c.value);
+            SignalProcessing::wrapToCycle (a.data(), n);
+            for (unsigned long i = 0; i < n; ++i)
+                ASSERT_EQ (std::memcmp (&a[i], &c.wrapped, sizeof (float)), 0)
+                    << c.value << " gives " << a[i] << " at " << i << " of " << n;
+        }
+}
+
 TEST (SignalProcessing, MinMaxFindsTheExtremesWhereverTheyLieAndPassesOverNotANumber)
 {
     std::mt19937 random (7);
@@ -142,6 +170,37 @@ TEST (SignalProcessing, MinMaxFindsTheExtremesWhereverTheyLieAndPassesOverNotANu
                 EXPECT_EQ (lo, -5.0f) << name;
                 EXPECT_EQ (hi, n == 1 ? -5.0f : 5.0f) << name;
             }
+}
+
+TEST (SignalProcessing, PeakFindsTheLargestMagnitudeWhereverItLiesAndPassesOverNotANumber)
+{
+    std::mt19937 random (9);
+    std::uniform_real_distribution<float> values (-1.0f, 1.0f);
+    for (const unsigned long n : {1ul, 7ul, 8ul, 9ul, 63ul, 4096ul})
+        for (const unsigned long at : {0ul, n / 2, n - 1})
+            for (const float largest : {-5.0f, 5.0f})
+                for (const bool withNaN : {false, true})
+                {
+                    std::vector<float> a (n);
+                    for (auto& v : a)
+                        v = values (random);
+                    a[at] = largest;
+                    const unsigned long gap = (at + 1) % n;
+                    if (withNaN && gap != at)
+                        a[gap] = std::numeric_limits<float>::quiet_NaN();
+                    float peak = -1.0f;
+                    SignalProcessing::peak (a.data(), &peak, n);
+                    EXPECT_EQ (peak, 5.0f) << n << " values, " << largest << " at " << at;
+                }
+    // Silence and a block of not-a-number values give 0, never -0.
+    for (const float only : {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        const std::vector<float> a (37, only);
+        float peak = -1.0f;
+        SignalProcessing::peak (a.data(), &peak, a.size());
+        EXPECT_FALSE (std::signbit (peak));
+        EXPECT_EQ (peak, 0.0f);
+    }
 }
 
 TEST (SignalProcessing, ReductionsFindExtremesAndTheirIndex)

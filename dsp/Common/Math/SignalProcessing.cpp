@@ -1,6 +1,7 @@
 #include "SignalProcessing.h"
 
 #include "Accelerate/AccelerateBiquadState.h"
+#include "BitMasks.h"
 #include "Random.h"
 #include "VectorClones.h"
 
@@ -24,33 +25,7 @@ namespace
 // 2^23: from here on every float is already a whole number.
 constexpr float wholeNumberLimit = 8388608.0f;
 
-// The element functions below choose between results with bit masks instead of branches, so that the
-// loops over them stay free of control flow and the compiler vectorises them.
-
-ALWAYS_INLINE float fromBits (std::uint32_t u) noexcept
-{
-    float f;
-    std::memcpy (&f, &u, sizeof f);
-    return f;
-}
-
-ALWAYS_INLINE std::uint32_t toBits (float f) noexcept
-{
-    std::uint32_t u;
-    std::memcpy (&u, &f, sizeof u);
-    return u;
-}
-
-/** All ones where the condition holds, else zero. */
-ALWAYS_INLINE std::uint32_t maskOf (bool condition) noexcept
-{
-    return 0u - static_cast<std::uint32_t> (condition);
-}
-
-ALWAYS_INLINE float select (std::uint32_t mask, float whenSet, float otherwise) noexcept
-{
-    return fromBits ((toBits (whenSet) & mask) | (toBits (otherwise) & ~mask));
-}
+using namespace BitMasks;
 
 constexpr std::uint32_t signBit = 0x80000000u;
 constexpr std::uint32_t infinityBits = 0x7f800000u;
@@ -158,7 +133,7 @@ template <bool cosine> ALWAYS_INLINE float trigOne (float x) noexcept
 }
 
 /** Whether every value lies where the polynomial sine and cosine hold. */
-bool insideTrigRange (const float* a, unsigned long n)
+VECTOR_CLONES bool insideTrigRange (const float* a, unsigned long n)
 {
     int outside = 0;
     for (unsigned long i = 0; i < n; ++i)
@@ -203,11 +178,37 @@ VECTOR_CLONES void fracBlock (float* a, unsigned long n)
         a[i] = a[i] - truncOne (a[i]);
 }
 
+VECTOR_CLONES void wrapToCycleBlock (float* a, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+    {
+        const float x = a[i] - truncOne (a[i]);
+        const float y = select (maskOf (x < 0.0f), x + 1.0f, x);
+        a[i] = fromBits (toBits (y) & maskOf (y < 1.0f));
+    }
+}
+
 /** Both extremes in one pass over eight lanes each, which stay in vector registers. Not-a-number values are passed
     over as by a plain loop; only which of two zeros of opposite sign is reported may differ from one. */
 VECTOR_CLONES void minMaxBlock (const float* a, float* lowest, float* highest, unsigned long n)
 {
     constexpr unsigned long lanes = 8;
+#if defined(__GNUC__) || defined(__clang__)
+    // A vector type, since the compiler leaves an array of lanes in scalar registers; x < m ? x : m is minps (x, m).
+    typedef float Lanes __attribute__ ((vector_size (lanes * sizeof (float))));
+    Lanes low, high;
+    for (unsigned long k = 0; k < lanes; ++k)
+        low[k] = HUGE_VALF, high[k] = -HUGE_VALF;
+    unsigned long i = 0;
+    for (; i + lanes <= n; i += lanes)
+    {
+        Lanes x;
+        std::memcpy (&x, a + i, sizeof x);
+        low = x < low ? x : low;
+        high = x > high ? x : high;
+    }
+    float lo = low[0], hi = high[0];
+#else
     float low[lanes], high[lanes];
     for (unsigned long k = 0; k < lanes; ++k)
         low[k] = HUGE_VALF, high[k] = -HUGE_VALF;
@@ -219,35 +220,69 @@ VECTOR_CLONES void minMaxBlock (const float* a, float* lowest, float* highest, u
             low[k] = x < low[k] ? x : low[k];
             high[k] = x > high[k] ? x : high[k];
         }
+    float lo = low[0], hi = high[0];
+#endif
     for (; i < n; ++i)
     {
-        low[0] = a[i] < low[0] ? a[i] : low[0];
-        high[0] = a[i] > high[0] ? a[i] : high[0];
+        lo = a[i] < lo ? a[i] : lo;
+        hi = a[i] > hi ? a[i] : hi;
     }
     for (unsigned long k = 1; k < lanes; ++k)
     {
-        low[0] = low[k] < low[0] ? low[k] : low[0];
-        high[0] = high[k] > high[0] ? high[k] : high[0];
+        lo = low[k] < lo ? low[k] : lo;
+        hi = high[k] > hi ? high[k] : hi;
     }
-    *lowest = low[0];
-    *highest = high[0];
+    *lowest = lo;
+    *highest = hi;
 }
 
-/** tableRead for a table of 2 to 2^31 - 1 values, written without branches so that it vectorises (with gathers on
-    AVX2); the same values as the plain loop. */
-VECTOR_CLONES void tableReadBlock (const float* a, const float* table, int tableSize, float* out, unsigned long n)
+/** The largest magnitude, or 0; not-a-number values are passed over. Running maxima over eight lanes in vector
+    registers give the same value as a scan in order: only larger magnitudes are taken, and fabs leaves no -0. */
+VECTOR_CLONES void peakBlock (const float* a, float* out, unsigned long n)
+{
+    constexpr unsigned long lanes = 8;
+    unsigned long i = 0;
+    float m = 0.0f;
+#if defined(__GNUC__) || defined(__clang__)
+    typedef float Lanes __attribute__ ((vector_size (lanes * sizeof (float))));
+    typedef std::uint32_t Bits __attribute__ ((vector_size (lanes * sizeof (float))));
+    Lanes largest{};
+    for (; i + lanes <= n; i += lanes)
+    {
+        Bits x;
+        std::memcpy (&x, a + i, sizeof x);
+        const auto v = reinterpret_cast<Lanes> (x & 0x7fffffffu);
+        largest = v > largest ? v : largest;
+    }
+    for (unsigned long k = 0; k < lanes; ++k)
+        m = largest[k] > m ? largest[k] : m;
+#endif
+    for (; i < n; ++i)
+    {
+        const float v = std::fabs (a[i]);
+        m = v > m ? v : m;
+    }
+    *out = m;
+}
+
+/** tableRead for a table of 2 to 2^31 - 1 values, written with bit masks so that it vectorises (the table reads
+    become gathers); the same values as the plain loop. The table is never the output, which lets the reads and
+    the stores run in any order. */
+VECTOR_CLONES void tableReadBlock (const float* a, const float* __restrict table, int tableSize, float* out,
+                                   unsigned long n)
 {
     const float last = static_cast<float> (tableSize - 1);
     const float first = table[0], final = table[tableSize - 1];
     for (unsigned long i = 0; i < n; ++i)
     {
         const float p = a[i];
-        const bool inside = p >= 0.0f && p < last;
-        const float q = inside ? p : 0.0f;
+        const std::uint32_t inside = maskOf (p >= 0.0f) & maskOf (p < last);
+        const float q = fromBits (toBits (p) & inside); // +0 outside the table
         const int k = static_cast<int> (q);
         const float f = q - static_cast<float> (k);
-        const float v = table[k] + f * (table[k + 1] - table[k]);
-        out[i] = inside ? v : (p >= last ? final : first);
+        const float below = table[k];
+        const float v = below + f * (table[k + 1] - below);
+        out[i] = select (inside, v, select (maskOf (p >= last), final, first));
     }
 }
 
@@ -341,13 +376,13 @@ void SignalProcessing::init()
     Random::seedThreadDefault (static_cast<unsigned int> (std::time (nullptr)));
 }
 
-void SignalProcessing::add (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::add (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] + b[i];
 }
 
-void SignalProcessing::add_s (const float* a, float s, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::add_s (const float* a, float s, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] + s;
@@ -359,74 +394,74 @@ void SignalProcessing::add_s_D (const double* a, double s, double* out, unsigned
         out[i] = a[i] + s;
 }
 
-void SignalProcessing::sub (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::sub (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] - b[i];
 }
 
-void SignalProcessing::mul (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i];
 }
 
-void SignalProcessing::mul_s (const float* a, float s, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_s (const float* a, float s, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * s;
 }
 
-void SignalProcessing::add_mul (const float* a, const float* b, const float* c, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::add_mul (const float* a, const float* b, const float* c, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = (a[i] + b[i]) * c[i];
 }
 
-void SignalProcessing::mul_add (const float* a, const float* b, const float* c, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_add (const float* a, const float* b, const float* c, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + c[i];
 }
 
-void SignalProcessing::mul_add_s (const float* a, const float* b, float s, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_add_s (const float* a, const float* b, float s, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + s;
 }
 
-void SignalProcessing::mul_s_add (const float* a, float s, const float* c, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_s_add (const float* a, float s, const float* c, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * s + c[i];
 }
 
-void SignalProcessing::mul_s_add_s (const float* a, float s1, float s2, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_s_add_s (const float* a, float s1, float s2, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * s1 + s2;
 }
 
-void SignalProcessing::mul_mul_add (const float* a, const float* b, const float* c, const float* d, float* out,
+VECTOR_CLONES void SignalProcessing::mul_mul_add (const float* a, const float* b, const float* c, const float* d, float* out,
                                     unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + c[i] * d[i];
 }
 
-void SignalProcessing::div (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::div (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] / b[i];
 }
 
-void SignalProcessing::s_div (float s, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::s_div (float s, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = s / b[i];
 }
 
-void SignalProcessing::div_s (const float* a, float s, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::div_s (const float* a, float s, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] / s;
@@ -442,13 +477,13 @@ void SignalProcessing::roundToInt (const float* a, float* out, unsigned long n)
     roundBlock (a, out, n);
 }
 
-void SignalProcessing::squareRoot (const float* a, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::squareRoot (const float* a, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = std::sqrt (a[i]);
 }
 
-void SignalProcessing::powTwo (float* a, unsigned long n)
+VECTOR_CLONES void SignalProcessing::powTwo (float* a, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         a[i] = a[i] * a[i];
@@ -466,7 +501,7 @@ void SignalProcessing::pow (float* out, const float* b, const float* a, unsigned
         out[i] = std::pow (a[i], b[i]);
 }
 
-void SignalProcessing::clip (const float* a, float lo, float hi, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::clip (const float* a, float lo, float hi, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
     {
@@ -475,7 +510,7 @@ void SignalProcessing::clip (const float* a, float lo, float hi, float* out, uns
     }
 }
 
-void SignalProcessing::ramp (float start, float step, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::ramp (float start, float step, float* out, unsigned long n)
 {
     // A 32-bit index converts to float in vector registers; blocks never come near 2^31.
     const auto count = static_cast<int> (n);
@@ -494,7 +529,12 @@ void SignalProcessing::frac (float* a, unsigned long n)
     fracBlock (a, n);
 }
 
-void SignalProcessing::abs (const float* a, float* out, unsigned long n)
+void SignalProcessing::wrapToCycle (float* a, unsigned long n)
+{
+    wrapToCycleBlock (a, n);
+}
+
+VECTOR_CLONES void SignalProcessing::abs (const float* a, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = std::fabs (a[i]);
@@ -603,13 +643,7 @@ void SignalProcessing::log_ten (const float* a, float* out, unsigned long n)
 
 void SignalProcessing::peak (const float* a, float* out, unsigned long n)
 {
-    float m = 0.0f;
-    for (unsigned long i = 0; i < n; ++i)
-    {
-        const float v = std::fabs (a[i]);
-        m = v > m ? v : m;
-    }
-    *out = m;
+    peakBlock (a, out, n);
 }
 
 void SignalProcessing::minMax (const float* a, float* min, float* max, unsigned long n)
@@ -665,13 +699,13 @@ void SignalProcessing::min_index (const float* a, float* value, unsigned long* i
     *index = at;
 }
 
-void SignalProcessing::min_compare (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::min_compare (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = b[i] < a[i] ? b[i] : a[i];
 }
 
-void SignalProcessing::max_compare (const float* a, const float* b, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::max_compare (const float* a, const float* b, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = b[i] > a[i] ? b[i] : a[i];
@@ -707,13 +741,13 @@ void SignalProcessing::rms (const float* a, float* out, unsigned long n)
     *out = std::sqrt (sum / static_cast<float> (n));
 }
 
-void SignalProcessing::limit (const float* a, float t, float c, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::limit (const float* a, float t, float c, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] >= t ? c : -c;
 }
 
-void SignalProcessing::threshold (const float* a, float t, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::threshold (const float* a, float t, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] >= t ? a[i] : 0.0f;

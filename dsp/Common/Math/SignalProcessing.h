@@ -46,6 +46,9 @@ public:
     static void ramp (double start, double step, double* out, unsigned long n);
     /** a = a - trunc (a), keeping the sign of a. */
     static void frac (float* a, unsigned long n);
+    /** a = a - trunc (a) brought into [0, 1): a negative part is taken one up, and what then rounds to 1 (or is
+        not a number) becomes 0. */
+    static void wrapToCycle (float* a, unsigned long n);
     static void abs (const float* a, float* out, unsigned long n);
     static void fill (float* out, float s, unsigned long n);
     static void fill (double* out, double s, unsigned long n);
@@ -54,7 +57,8 @@ public:
     /** a = 0 where a is subnormal, in place; for signals that decay inside a block. */
     static void flushDenormals (float* a, unsigned long n);
 
-    /** Linear interpolation into table at each position of a; positions are clamped to the table. */
+    /** Linear interpolation into table at each position of a; positions are clamped to the table. out may be a, but
+        must not overlap the table. */
     static void tableRead (const float* a, const float* table, unsigned long tableSize, float* out, unsigned long n);
 
     static void cos (const float* a, float* out, unsigned long n);

@@ -2,14 +2,74 @@
 
 #include "DelayWrite.h"
 
+#include "../../Math/VectorClones.h"
+
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
+
+// The same results from every clone: no multiply-add contraction in the wider ones.
+#pragma GCC optimize("fp-contract=off")
 
 namespace
 {
 constexpr float oneSixth = 0.166666701f;
 // The cubic read's oldest point lies three samples behind its position.
 constexpr int cubicReach = DelayWrite::readOffset + 3;
+
+/** The third-order Lagrange value between b and c at fraction f, from the four points a (newest) to e. */
+ALWAYS_INLINE float cubicPoint (float a, float b, float c, float e, float f) noexcept
+{
+    return b + f * ((c - b) - (1.0f - f) * oneSixth * ((2.0f * a - 3.0f * b + e) + f * ((e - a) - 3.0f * (c - b))));
+}
+
+/** The delay in samples, held between the shortest and the longest (a NaN delay gives the shortest). */
+ALWAYS_INLINE float heldDelay (float seconds, float sampleRate, float shortest, float longest) noexcept
+{
+    float d = seconds * sampleRate;
+    d = d > shortest ? d : shortest;
+    return d < longest ? d : longest;
+}
+
+/** Cubic reads at per-sample delays, without branches so that the four points are gathered in vectors; the ring is
+    never the output. */
+VECTOR_CLONES void readCubic (const float* __restrict samples, const float* delaySeconds, float* __restrict out,
+                              int frames, int firstBehind, int length, float sampleRate, float shortest,
+                              float longest)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        const float d = heldDelay (delaySeconds[i], sampleRate, shortest, longest);
+        const auto whole = static_cast<int> (d);
+        const float f = d - static_cast<float> (whole);
+        int p = firstBehind + i - whole;
+        p += p < DelayWrite::ringStart ? length : 0;
+        out[i] = cubicPoint (samples[p], samples[p - 1], samples[p - 2], samples[p - 3], f);
+    }
+}
+
+/** Cubic reads at one delay: consecutive positions from `first`, read as contiguous vectors. */
+VECTOR_CLONES void readCubicAtOneDelay (const float* __restrict samples, float* __restrict out, int frames,
+                                        int first, float f)
+{
+    const float* newest = samples + first;
+    for (int i = 0; i < frames; ++i)
+        out[i] = cubicPoint (newest[i], newest[i - 1], newest[i - 2], newest[i - 3], f);
+}
+
+VECTOR_CLONES bool holdsOneValue (const float* x, int frames) noexcept
+{
+    std::uint32_t first = 0, differences = 0;
+    std::memcpy (&first, x, sizeof first);
+    for (int i = 1; i < frames; ++i)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, x + i, sizeof bits);
+        differences |= bits ^ first;
+    }
+    return differences == 0;
+}
 } // namespace
 
 DelayRead::DelayRead (float newSampleRate) : readPosition (DelayWrite::ringStart), sampleRate (newSampleRate) {}
@@ -17,33 +77,42 @@ DelayRead::DelayRead (float newSampleRate) : readPosition (DelayWrite::ringStart
 void DelayRead::process (const float* delaySeconds, float* out, const DelayWrite* ring, int frames)
 {
     assert (frames <= DelayWrite::largestBlock);
+    if (frames <= 0)
+        return;
     const int length = ring->ringLength;
     const float* samples = ring->ring.data();
     const int start = DelayWrite::ringStart;
     // Clipping to length - frames alone would let short blocks read before the ring's first index at the
     // longest delay; length - cubicReach keeps the oldest point of every read inside the lap.
     const auto longest = static_cast<float> (length - std::max (frames, cubicReach));
+    const int firstBehind = readPosition - DelayWrite::readOffset;
 
-    for (int i = 0; i < frames; ++i)
+    if (interpolation == cubic)
     {
-        float d = delaySeconds[i] * sampleRate;
-        d = d > minimumDelay ? d : minimumDelay; // also maps a NaN delay to the minimum
-        d = d < longest ? d : longest;
-        const int behind = readPosition + i - DelayWrite::readOffset;
-
-        const auto whole = static_cast<int> (d);
-        const float f = d - static_cast<float> (whole);
-        if (interpolation == cubic)
+        if (holdsOneValue (delaySeconds, frames))
         {
-            int p = behind - whole;
-            if (p < start)
-                p += length;
-            const float a = samples[p], b = samples[p - 1], c = samples[p - 2], e = samples[p - 3];
-            out[i] = b + f * ((c - b) -
-                              (1.0f - f) * oneSixth * ((2.0f * a - 3.0f * b + e) + f * ((e - a) - 3.0f * (c - b))));
+            // One delay for the span: the positions run on by one, and those before the lap's start wrap to its end.
+            const float d = heldDelay (delaySeconds[0], sampleRate, minimumDelay, longest);
+            const auto whole = static_cast<int> (d);
+            const float f = d - static_cast<float> (whole);
+            const int first = firstBehind - whole;
+            const int wrapped = std::clamp (start - first, 0, frames);
+            readCubicAtOneDelay (samples, out, wrapped, first + length, f);
+            readCubicAtOneDelay (samples, out + wrapped, frames - wrapped, first + wrapped, f);
         }
         else
         {
+            readCubic (samples, delaySeconds, out, frames, firstBehind, length, sampleRate, minimumDelay, longest);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            const float d = heldDelay (delaySeconds[i], sampleRate, minimumDelay, longest);
+            const int behind = firstBehind + i;
+            const auto whole = static_cast<int> (d);
+            const float f = d - static_cast<float> (whole);
             // Whole and fractional parts apart: a float position near the ring's end would lose the fraction.
             int k = f > 0.0f ? behind - whole - 1 : behind - whole;
             if (k < start)

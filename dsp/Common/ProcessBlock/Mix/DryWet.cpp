@@ -1,9 +1,13 @@
 #include "DryWet.h"
 
+#include "../../Math/BitMasks.h"
 #include "../../Math/SignalProcessing.h"
 
 #include <algorithm>
 #include <array>
+
+// The same results from every clone: no multiply-add contraction in the wider ones.
+#pragma GCC optimize("fp-contract=off")
 
 namespace TorvikDSP
 {
@@ -20,6 +24,20 @@ const float* exponentBlock()
     }();
     return block.data();
 }
+
+/** The linear cross-fade in one pass: the fraction clipped to 0..1 as SignalProcessing::clip does, the dry gain
+    fraction × -1 + 1, then dry × dry gain + wet × fraction; out may be dry or wet. */
+VECTOR_CLONES void crossFade (const float* dry, const float* wet, const float* mix, float* out, unsigned long n)
+{
+    using namespace BitMasks;
+    for (unsigned long i = 0; i < n; ++i)
+    {
+        const float low = select (maskOf (mix[i] < 0.0f), 0.0f, mix[i]);
+        const float fraction = select (maskOf (1.0f < low), 1.0f, low);
+        const float dryLevel = fraction * -1.0f + 1.0f;
+        out[i] = dry[i] * dryLevel + wet[i] * fraction;
+    }
+}
 } // namespace
 
 DryWet::DryWet()
@@ -31,29 +49,22 @@ DryWet::DryWet()
 void DryWet::process (const float* dry, const float* wet, const float* mix, float* out, unsigned long frames)
 {
     assert (frames <= maxBlockFrames);
+    if (! boostCentre)
+        return crossFade (dry, wet, mix, out, frames);
+
     float* fraction = mixBuffer.data();
     float* dryLevel = dryGain.data();
     float* wetLevel = wetGain.data();
     SignalProcessing::clip (mix, 0.0f, 1.0f, fraction, frames);
-
-    if (boostCentre)
+    SignalProcessing::mul_s (fraction, 2.0f, wetLevel, frames);
+    SignalProcessing::clip (wetLevel, 0.0f, 1.0f, wetLevel, frames);
+    SignalProcessing::mul_s_add_s (fraction, -2.0f, 2.0f, dryLevel, frames);
+    SignalProcessing::clip (dryLevel, 0.0f, 1.0f, dryLevel, frames);
+    if (powerLaw)
     {
-        SignalProcessing::mul_s (fraction, 2.0f, wetLevel, frames);
-        SignalProcessing::clip (wetLevel, 0.0f, 1.0f, wetLevel, frames);
-        SignalProcessing::mul_s_add_s (fraction, -2.0f, 2.0f, dryLevel, frames);
-        SignalProcessing::clip (dryLevel, 0.0f, 1.0f, dryLevel, frames);
-        if (powerLaw)
-        {
-            SignalProcessing::pow (wetLevel, gainExponent, wetLevel, frames);
-            SignalProcessing::pow (dryLevel, gainExponent, dryLevel, frames);
-        }
+        SignalProcessing::pow (wetLevel, gainExponent, wetLevel, frames);
+        SignalProcessing::pow (dryLevel, gainExponent, dryLevel, frames);
     }
-    else
-    {
-        std::copy (fraction, fraction + frames, wetLevel);
-        SignalProcessing::mul_s_add_s (fraction, -1.0f, 1.0f, dryLevel, frames);
-    }
-
     SignalProcessing::mul_mul_add (dry, dryLevel, wet, wetLevel, out, frames);
 }
 } // namespace TorvikDSP

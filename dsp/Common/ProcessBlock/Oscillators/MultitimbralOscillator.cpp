@@ -1,9 +1,13 @@
 #include "MultitimbralOscillator.h"
 
+#include "Common/Math/BitMasks.h"
 #include "Common/Math/SignalProcessing.h"
 
 #include <algorithm>
 #include <cmath>
+
+// The same results from every clone: no multiply-add contraction in the wider ones.
+#pragma GCC optimize("fp-contract=off")
 
 namespace TorvikDSP
 {
@@ -13,6 +17,39 @@ namespace
 int timbreIndex (float position, float last)
 {
     return position > 0.0f ? static_cast<int> (position < last ? position : last) : 0;
+}
+
+using namespace BitMasks;
+
+/** 0..1 as SignalProcessing::clip holds it (not-a-number stays). */
+ALWAYS_INLINE float clipToUnit (float x) noexcept
+{
+    const float y = select (maskOf (x < 0.0f), 0.0f, x);
+    return select (maskOf (1.0f < y), 1.0f, y);
+}
+
+/** The weight of the timbre at `place` for a position (0..1, scaled by `last`): a triangle of width 2 around it. */
+ALWAYS_INLINE float timbreWeight (float position, float last, float place) noexcept
+{
+    const float below = clipToUnit (position) * last - place;
+    const float above = below + 1.0f;
+    const float belowLow = select (maskOf (below < 0.0f), 0.0f, below);
+    const float falling = 1.0f - select (maskOf (belowLow > 1.0f), 1.0f, belowLow);
+    const float aboveLow = select (maskOf (above < 0.0f), 0.0f, above);
+    const float rising = select (maskOf (aboveLow > 1.0f), 1.0f, aboveLow);
+    return select (maskOf (falling < rising), falling, rising);
+}
+
+/** out = rendered × weight + out, or + 0 for the first timbre rendered, in one pass. */
+VECTOR_CLONES void addWeighted (const float* rendered, const float* position, float last, float place,
+                                float* __restrict out, unsigned long n, bool first)
+{
+    if (first)
+        for (unsigned long i = 0; i < n; ++i)
+            out[i] = rendered[i] * timbreWeight (position[i], last, place) + 0.0f;
+    else
+        for (unsigned long i = 0; i < n; ++i)
+            out[i] = rendered[i] * timbreWeight (position[i], last, place) + out[i];
 }
 } // namespace
 
@@ -29,23 +66,20 @@ void MultitimbralOscillator::process (float* out, unsigned long frames, unsigned
     if (frames == 0)
         return;
 
-    SignalProcessing::clear (out, frames);
     if (oscillators.empty())
-        return;
+        return SignalProcessing::clear (out, frames);
 
     float* phase = phaseWork.data();
     groupPhasor.process (phase, frames, channel, phasorInputsOf (p));
 
-    float* c = positionWork.data();
-    if (p.timbreIsBuffer)
+    // The positions are read where they are; only a constant or a rescaled position needs a block of its own.
+    const float* c = p.timbreBuffer;
+    if (! p.timbreIsBuffer)
     {
-        assert (p.timbreBuffer != nullptr);
-        std::copy (p.timbreBuffer, p.timbreBuffer + frames, c);
+        SignalProcessing::fill (positionWork.data(), p.timbre, frames);
+        c = positionWork.data();
     }
-    else
-    {
-        SignalProcessing::fill (c, p.timbre, frames);
-    }
+    assert (c != nullptr);
 
     OscillatorParameters timbreInputs = p;
     timbreInputs.phaseGiven = true;
@@ -60,36 +94,31 @@ void MultitimbralOscillator::process (float* out, unsigned long frames, unsigned
         SignalProcessing::add_s (shape, -w, shape, frames);
         SignalProcessing::mul_s (shape, 1.0f / (1.0f - w), shape, frames);
         SignalProcessing::mul_s_add_s (shape, 0.95f * 0.5f, 0.5f, shape, frames);
-        SignalProcessing::div_s (c, w, c, frames);
+        SignalProcessing::div_s (c, w, positionWork.data(), frames);
+        c = positionWork.data();
         timbreInputs.timeShape = 0.0f;
         timbreInputs.timeShapeBuffer = shape;
         timbreInputs.timeShapeIsBuffer = true;
     }
 
+    // Clipping is monotonic: the extremes of the clipped positions are the clipped extremes.
     const float last = count - 1.0f;
-    SignalProcessing::clip (c, 0.0f, 1.0f, c, frames);
     float lowest = 0.0f, highest = 0.0f;
     SignalProcessing::minMax (c, &lowest, &highest, frames);
-    const int lo = timbreIndex (std::floor (lowest * last), last);
-    const int hi = timbreIndex (std::ceil (highest * last), last);
+    const int lo = timbreIndex (std::floor (clipToUnit (lowest) * last), last);
+    const int hi = timbreIndex (std::ceil (clipToUnit (highest) * last), last);
+    if (lo > hi)
+        return SignalProcessing::clear (out, frames);
 
-    SignalProcessing::mul_s (c, last, c, frames);
-    float* weight = weightWork.data();
     float* rendered = timbreWork.data();
     for (int k = lo; k <= hi; ++k)
     {
-        const auto place = static_cast<float> (k);
-        for (unsigned long i = 0; i < frames; ++i)
-        {
-            const float below = c[i] - place;
-            const float above = below + 1.0f;
-            const float falling = 1.0f - (below < 0.0f ? 0.0f : (below > 1.0f ? 1.0f : below));
-            const float rising = above < 0.0f ? 0.0f : (above > 1.0f ? 1.0f : above);
-            weight[i] = falling < rising ? falling : rising;
-        }
-        std::copy (phase, phase + frames, rendered);
-        oscillators[static_cast<std::size_t> (k)]->process (rendered, frames, channel, timbreInputs);
-        SignalProcessing::mul_add (rendered, weight, out, out, frames);
+        // The last timbre renders over the phase itself, which nothing reads after it.
+        float* wave = k == hi ? phase : rendered;
+        if (wave != phase)
+            std::copy (phase, phase + frames, wave);
+        oscillators[static_cast<std::size_t> (k)]->process (wave, frames, channel, timbreInputs);
+        addWeighted (wave, c, last, static_cast<float> (k), out, frames, k == lo);
     }
 }
 } // namespace TorvikDSP

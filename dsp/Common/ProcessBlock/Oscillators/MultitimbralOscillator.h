@@ -26,7 +26,8 @@ public:
     /** Allocates the work buffers and the timbres' oscillators. */
     explicit MultitimbralOscillator (std::vector<Timbre> timbreList);
 
-    /** Writes the cross-faded waveform for the block into `out`. Audio thread; allocates nothing. */
+    /** Writes the cross-faded waveform for the block into `out`, which must not be the timbre buffer (the positions
+        are read from it while `out` fills). Audio thread; allocates nothing. */
     void process (float* out, unsigned long frames, unsigned long channel,
                   MultitimbralOscillatorParameters parameters) override;
 

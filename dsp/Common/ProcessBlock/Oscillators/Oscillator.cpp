@@ -20,18 +20,6 @@ bool readsTables (Oscillator::Type type)
 {
     return type == Oscillator::Type::Triangle || type == Oscillator::Type::Saw || type == Oscillator::Type::Square;
 }
-
-/** Brings every phase into [0, 1): a negative phase (negative frequency or phase modulation) is the
-    same point of the cycle one cycle up, and the waveforms and bends are defined over one cycle. */
-void wrapToCycle (float* phase, unsigned long frames)
-{
-    SignalProcessing::frac (phase, frames);
-    for (unsigned long i = 0; i < frames; ++i)
-    {
-        const float x = phase[i] < 0.0f ? phase[i] + 1.0f : phase[i];
-        phase[i] = x < 1.0f ? x : 0.0f;
-    }
-}
 } // namespace
 
 Oscillator::Oscillator (Type waveType, TimeShapeMode shapeMode, bool isBandLimited)
@@ -99,7 +87,9 @@ void Oscillator::process (float* x, unsigned long frames, unsigned long channel,
         SignalProcessing::add_s (x, offset, x, frames);
         SignalProcessing::frac (x, frames);
     }
-    wrapToCycle (x, frames);
+    // A negative phase (negative frequency or phase modulation) is the same point of the cycle one cycle up, and the
+    // waveforms and bends are defined over one cycle.
+    SignalProcessing::wrapToCycle (x, frames);
 
     if (phaseShaper != nullptr)
     {

@@ -1,6 +1,29 @@
 #include "Phasor.h"
 
 #include "Common/Math/SignalProcessing.h"
+#include "Common/Math/VectorClones.h"
+
+// The same results from every clone: no multiply-add contraction in the wider ones.
+#pragma GCC optimize("fp-contract=off")
+
+namespace
+{
+/** out = sum / sampleRate, each quotient taken in double precision and rounded to float once. */
+VECTOR_CLONES void cyclesFromSums (const float* sum, double sampleRate, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = static_cast<float> (sum[i] / sampleRate);
+}
+
+/** The sums of a constant frequency, start + i × step as SignalProcessing::ramp makes them, turned into cycles as
+    they are made. */
+VECTOR_CLONES void cyclesFromRamp (float start, float step, double sampleRate, float* out, unsigned long n)
+{
+    const auto count = static_cast<int> (n);
+    for (int i = 0; i < count; ++i)
+        out[i] = static_cast<float> ((start + static_cast<float> (i) * step) / sampleRate);
+}
+} // namespace
 
 void Phasor::process (float* out, unsigned long frames, unsigned long channel, PhasorParameters p)
 {
@@ -28,6 +51,18 @@ void Phasor::process (float* out, unsigned long frames, unsigned long channel, P
     const bool constant = lowest == highest;
     float start = static_cast<float> (phases[channel] * sampleRate);
 
+    if (! triggerEnabled && constant)
+    {
+        // No restarts: the ramp needs no block of its own.
+        cyclesFromRamp (start, frequency[0], sampleRate, out, frames);
+        const float last = start + static_cast<float> (static_cast<int> (frames - 1)) * frequency[0];
+        auto next = static_cast<float> ((last + frequency[frames - 1]) / sampleRate);
+        SignalProcessing::frac (&next, 1);
+        phases[channel] = next;
+        postProcessPhase (out, frames, channel, p);
+        return;
+    }
+
     if (! triggerEnabled)
     {
         accumulate (0, frames, start, frequency, constant);
@@ -48,8 +83,7 @@ void Phasor::process (float* out, unsigned long frames, unsigned long channel, P
     }
 
     const float* sum = incrementBuffer.data();
-    for (unsigned long i = 0; i < frames; ++i)
-        out[i] = static_cast<float> (sum[i] / sampleRate);
+    cyclesFromSums (sum, sampleRate, out, frames);
 
     auto next = static_cast<float> ((sum[frames - 1] + frequency[frames - 1]) / sampleRate);
     SignalProcessing::frac (&next, 1);
