@@ -508,6 +508,10 @@ TEST (CurveSequencer, FollowingTheValueAloneGivesTheSameValueAndStepsAsTheWholeC
         std::vector<float> trigger (total, 0.0f), depth (total), randomness (total, c.randomness);
         for (unsigned long k = 0; k < total; k += stepSamples / 2)
             trigger[k + 37] = 1.0f;
+        // Values that are no pulses: negative, not a number, negative zero, between pulses and beside one.
+        for (unsigned long k = 0; k < total; k += 1001)
+            trigger[k + 5] = k % 3 == 0 ? -1.0f : (k % 3 == 1 ? std::nanf ("") : -0.0f);
+        trigger[stepSamples / 2 + 36] = std::nanf ("");
         for (unsigned long i = 0; i < total; ++i)
             depth[i] = 0.6f + 0.4f * static_cast<float> ((i / 1000) % 2);
 
@@ -525,6 +529,9 @@ TEST (CurveSequencer, FollowingTheValueAloneGivesTheSameValueAndStepsAsTheWholeC
             value.host.advance (n);
             ASSERT_EQ (value.sequencer.getValue(), whole.sequencer.getValue()) << c.name << ", sample " << start;
             ASSERT_EQ (value.sequencer.getPosition(), whole.sequencer.getPosition()) << c.name << ", sample " << start;
+            ASSERT_EQ (value.sequencer.samplesSinceStep, whole.sequencer.samplesSinceStep) << c.name;
+            ASSERT_EQ (value.sequencer.freeBeats, whole.sequencer.freeBeats) << c.name << ", sample " << start;
+            ASSERT_EQ (value.sequencer.beatPosition, whole.sequencer.beatPosition) << c.name << ", sample " << start;
         }
     }
 }

@@ -6,9 +6,69 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr float pi = 3.14159265358979323846f;
+
+/** The first sample from `from` on that carries a pulse (above 0), or frames when none does. */
+unsigned long nextPulse (const float* trigger, unsigned long from, unsigned long frames) noexcept
+{
+    if (trigger == nullptr)
+        return frames;
+    unsigned long i = from;
+#if defined(__SSE2__)
+    // Eight samples per test: pulses are thousands of samples apart.
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 8 <= frames; i += 8)
+    {
+        const __m128 low = _mm_cmpgt_ps (_mm_loadu_ps (trigger + i), zero);
+        const __m128 high = _mm_cmpgt_ps (_mm_loadu_ps (trigger + i + 4), zero);
+        if (_mm_movemask_ps (_mm_or_ps (low, high)) != 0)
+            break;
+    }
+#endif
+    while (i < frames && ! (trigger[i] > 0.0f))
+        ++i;
+    return i;
+}
+
+/** Adds step to a and to b count times, one addition after another as a per-sample loop would (a and b may be the
+    same variable: then it is advanced once per sample). */
+void addRepeatedly (double& a, double& b, double step, unsigned long count) noexcept
+{
+    if (&a == &b)
+    {
+        double x = a;
+        for (unsigned long k = 0; k < count; ++k)
+            x += step;
+        a = x;
+        return;
+    }
+    double x = a, y = b;
+    unsigned long k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        x += step;
+        y += step;
+        x += step;
+        y += step;
+        x += step;
+        y += step;
+        x += step;
+        y += step;
+    }
+    for (; k < count; ++k)
+    {
+        x += step;
+        y += step;
+    }
+    a = x;
+    b = y;
+}
 
 /** 0 .. 1 along half a cosine: flat at both ends. */
 inline float halfCosine (float x) noexcept
@@ -295,6 +355,26 @@ void CurveSequencer::processValueOnly (float* trigger, const float* depth, float
 
     for (unsigned long i = 0; i < frames; ++i)
     {
+        if (! freeRunning)
+        {
+            // Up to the next pulse only the positions move on, and the last of these samples is the pending one.
+            const unsigned long pulse = nextPulse (trigger, i, frames);
+            if (pulse > i)
+            {
+                if (running)
+                    addRepeatedly (beatPosition, freeBeats, beatsPerSample, pulse - i);
+                else
+                    addRepeatedly (beatPosition, beatPosition, beatsPerSample, pulse - i);
+                pending = true;
+                pendingBeat = beatPosition;
+                pendingSample = pulse - 1;
+                samplesSinceStep += static_cast<std::int64_t> (pulse - i);
+                i = pulse;
+                if (i == frames)
+                    break;
+            }
+        }
+
         beatPosition += beatsPerSample;
         if (freeRunning)
         {
