@@ -75,11 +75,25 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
     if (listIndices)
         d.parameter->valueToIndex (t, frames);
 
+    // The scaled modulator times the amount, added sample by sample: mul_s (or mul_s_add_s) and mul_add in one pass.
+    const float* amount = node.amount;
     if (unipolarIntoBipolar)
-        SignalProcessing::mul_s_add_s (modulator, 2.0f * k, -k, work, frames);
+    {
+        const float twice = 2.0f * k, shift = -k;
+        for (unsigned long i = 0; i < frames; ++i)
+        {
+            const float w = modulator[i] * twice + shift;
+            t[i] = w * amount[i] + t[i];
+        }
+    }
     else
-        SignalProcessing::mul_s (modulator, k, work, frames);
-    SignalProcessing::mul_add (work, node.amount, t, t, frames);
+    {
+        for (unsigned long i = 0; i < frames; ++i)
+        {
+            const float w = modulator[i] * k;
+            t[i] = w * amount[i] + t[i];
+        }
+    }
 
     if (d.fromNormalised != nullptr)
         d.fromNormalised (d.minValue, d.maxValue, t, frames);
