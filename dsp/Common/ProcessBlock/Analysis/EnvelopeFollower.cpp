@@ -134,8 +134,7 @@ void EnvelopeFollower::follow (const float* input, float* output, unsigned long 
     float peak = 0.0f;
     if (! p.gainIsBuffer && factor > 0.0f && factor <= FLT_MAX)
     {
-        peak = peakMagnitude (input, frames);
-        inputGain.process (&peak, 1, gain);
+        peak = peakMagnitude (input, frames) * factor;
     }
     else
     {
