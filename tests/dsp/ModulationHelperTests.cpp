@@ -284,6 +284,10 @@ TEST (ModulationRouting, ATargetHoldingOneValueGivesEverySampleAsRoutedOneSample
                                                    single.work.data(), &single.group, false, 1.0f);
         }
         for (unsigned long i = 0; i < frames; ++i)
+        {
             ASSERT_EQ (block.target[i], single.target[i]) << "sample " << i;
+            // Amounts this large reach the limits.
+            ASSERT_TRUE (block.target[i] >= c.minValue && block.target[i] <= c.maxValue) << block.target[i];
+        }
     }
 }

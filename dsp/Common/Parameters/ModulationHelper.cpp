@@ -35,6 +35,29 @@ bool holdsOneValue (const float* block, unsigned long frames) noexcept
     return differences == 0;
 }
 
+/** t[i] += (modulator[i] × scale (+ shift)) × amount[i], then held within low .. high when `limited`: the passes of
+    mul_s (or mul_s_add_s), mul_add and clip in one, each operation rounded as there. */
+template <bool shifted, bool limited>
+void addModulation (const float* modulator, float scale, float shift, const float* amount, float* t,
+                    unsigned long frames, float low, float high) noexcept
+{
+    for (unsigned long i = 0; i < frames; ++i)
+    {
+        float w = 0.0f;
+        if constexpr (shifted)
+            w = modulator[i] * scale + shift;
+        else
+            w = modulator[i] * scale;
+        float x = w * amount[i] + t[i];
+        if constexpr (limited)
+        {
+            x = x < low ? low : x;
+            x = high < x ? high : x;
+        }
+        t[i] = x;
+    }
+}
+
 float* targetBlock (ModulationDestination& destination)
 {
     if (destination.buffer != nullptr)
@@ -98,25 +121,24 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
     if (converted < frames)
         SignalProcessing::fill (t + 1, t[0], frames - 1);
 
-    // The scaled modulator times the amount, added sample by sample: mul_s (or mul_s_add_s) and mul_add in one pass.
-    const float* amount = node.amount;
+    // Without conversions back, the limits are applied in the same pass.
+    const bool limitsOnly = d.fromNormalised == nullptr && ! d.modulateInHertz && ! d.modulateInNotes && ! d.isIndex;
     if (unipolarIntoBipolar)
     {
-        const float twice = 2.0f * k, shift = -k;
-        for (unsigned long i = 0; i < frames; ++i)
-        {
-            const float w = modulator[i] * twice + shift;
-            t[i] = w * amount[i] + t[i];
-        }
+        if (limitsOnly)
+            addModulation<true, true> (modulator, 2.0f * k, -k, node.amount, t, frames, d.minValue, d.maxValue);
+        else
+            addModulation<true, false> (modulator, 2.0f * k, -k, node.amount, t, frames, d.minValue, d.maxValue);
     }
     else
     {
-        for (unsigned long i = 0; i < frames; ++i)
-        {
-            const float w = modulator[i] * k;
-            t[i] = w * amount[i] + t[i];
-        }
+        if (limitsOnly)
+            addModulation<false, true> (modulator, k, 0.0f, node.amount, t, frames, d.minValue, d.maxValue);
+        else
+            addModulation<false, false> (modulator, k, 0.0f, node.amount, t, frames, d.minValue, d.maxValue);
     }
+    if (limitsOnly)
+        return;
 
     if (d.fromNormalised != nullptr)
         d.fromNormalised (d.minValue, d.maxValue, t, frames);
