@@ -290,7 +290,10 @@ void Lfo::processFreeRunning (float* out, unsigned long frames, unsigned long ch
             SignalProcessing::ramp (phase, increment, out, frames);
         }
 
-        SignalProcessing::frac (out, frames);
+        // A rising ramp that starts at 0 or above and ends below 1 has nothing to wrap (x - trunc (x) is x there).
+        const bool wraps = restarts != nullptr || ! (phase >= 0.0f && increment >= 0.0f && out[frames - 1] < 1.0f);
+        if (wraps)
+            SignalProcessing::frac (out, frames);
         float next = out[frames - 1] + increment;
         SignalProcessing::frac (&next, 1);
         phase = next;
