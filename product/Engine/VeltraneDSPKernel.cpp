@@ -575,20 +575,32 @@ void VeltraneDSPKernel::runSequencer (unsigned long frames, unsigned long offset
 
 void VeltraneDSPKernel::runEnvelope (unsigned long frames)
 {
-    std::memcpy (envelopeBuffer.data(), sourceBuffer.data(), frames * sizeof (float));
-    envelopeGain->process (envelopeBuffer.data(), frames, gainInput (P (id::EnvelopeGain), frames));
+    // A constant envelope gain is the follower's own input gain (the same factor, applied as a gain stage does); a
+    // moving one gains a copy of the source first.
+    auto inputs = followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer);
+    const GainParameters gain = gainInput (P (id::EnvelopeGain), frames);
+    const float* input = sourceBuffer.data();
+    if (gain.gainIsBuffer)
+    {
+        std::memcpy (envelopeBuffer.data(), sourceBuffer.data(), frames * sizeof (float));
+        envelopeGain->process (envelopeBuffer.data(), frames, gain);
+        input = envelopeBuffer.data();
+    }
+    else
+    {
+        inputs.gain = gain.gain;
+    }
 
     // Routed nowhere, the envelope feeds only its meter, which reads the first sample.
-    const auto inputs = followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer);
     if (routesAnywhere (envelopeNodes.data(), EnvelopeModulator))
     {
-        envelopeFollower->process (envelopeBuffer.data(), envelopeBuffer.data(), frames, 0, inputs);
+        envelopeFollower->process (input, envelopeBuffer.data(), frames, 0, inputs);
         routeModulator (envelopeNodes.data(), id::EnvelopeAmount1, id::EnvelopeAmount2, EnvelopeModulator,
                         envelopeBuffer.data(), frames);
     }
     else
     {
-        envelopeFollower->processFirstSample (envelopeBuffer.data(), envelopeBuffer.data(), frames, inputs);
+        envelopeFollower->processFirstSample (input, envelopeBuffer.data(), frames, inputs);
     }
     writeFeedback (id::EnvelopeMeter, 1.0f - envelopeBuffer[0]);
 }

@@ -317,3 +317,55 @@ TEST (Clock, OffsetMovesTheSliceStartWithinTheHostBlock)
     ASSERT_EQ (pulses.size(), 1u);
     EXPECT_NEAR (pulses[0], 500, 1);
 }
+
+TEST (Clock, ALongBlockEmitsTheSamePulsesAsTheSameSpanOneSampleAtATime)
+{
+    // One sample per call never skips ahead, so it follows every position; a long block must land on the same ticks
+    // and draw the same probabilities, through pre-roll, a start just below a tick and a jump back to an earlier beat.
+    struct Case
+    {
+        double tempo;
+        double sampleRate;
+        double beatDivision;
+        double start;
+        double jumpTo;
+    };
+    const Case cases[] = {
+        {120.0, 48000.0, 4.0, 0.0, 0.5},
+        {133.0, 44100.0, 3.0, -0.7, -0.2},
+        {97.5, 96000.0, 8.0, 1.0 - 1e-12, 0.999999},
+        {240.0, 48000.0, 16.0, 3.0 / 96.0 - 1e-15, 1.0 / 96.0},
+        {60.0, 22050.0, 1.0, 7.25, 2.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.tempo << " BPM from beat " << c.start << ", back to " << c.jumpTo);
+        constexpr unsigned long span = 4096;
+        std::vector<float> outputs[2];
+        for (int oneAtATime = 0; oneAtATime < 2; ++oneAtATime)
+        {
+            Clock clock;
+            clock.init (2, c.sampleRate);
+            clock.beatDivision = c.beatDivision;
+            clock.probability = 50.0;
+            Random source (99);
+            clock.setRandom (&source);
+            HostTimeline host{c.sampleRate, c.tempo, c.start, true};
+            auto& out = outputs[oneAtATime];
+            out.assign (2 * span, -1.0f);
+            for (unsigned long half = 0; half < 2; ++half)
+            {
+                clock.updateContext (host.context(), host.transport());
+                float* o = out.data() + half * span;
+                if (oneAtATime != 0)
+                    for (unsigned long i = 0; i < span; ++i)
+                        clock.process (o + i, 1, 0, nullptr);
+                else
+                    clock.process (o, span, 0, nullptr);
+                host.ppq = c.jumpTo;
+            }
+        }
+        EXPECT_FALSE (pulseIndices (outputs[0]).empty());
+        EXPECT_EQ (outputs[0], outputs[1]);
+    }
+}

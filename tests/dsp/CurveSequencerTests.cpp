@@ -508,6 +508,10 @@ TEST (CurveSequencer, FollowingTheValueAloneGivesTheSameValueAndStepsAsTheWholeC
         std::vector<float> trigger (total, 0.0f), depth (total), randomness (total, c.randomness);
         for (unsigned long k = 0; k < total; k += stepSamples / 2)
             trigger[k + 37] = 1.0f;
+        // Values that are no pulses: negative, not a number, negative zero, between pulses and beside one.
+        for (unsigned long k = 0; k < total; k += 1001)
+            trigger[k + 5] = k % 3 == 0 ? -1.0f : (k % 3 == 1 ? std::nanf ("") : -0.0f);
+        trigger[stepSamples / 2 + 36] = std::nanf ("");
         for (unsigned long i = 0; i < total; ++i)
             depth[i] = 0.6f + 0.4f * static_cast<float> ((i / 1000) % 2);
 
@@ -525,6 +529,86 @@ TEST (CurveSequencer, FollowingTheValueAloneGivesTheSameValueAndStepsAsTheWholeC
             value.host.advance (n);
             ASSERT_EQ (value.sequencer.getValue(), whole.sequencer.getValue()) << c.name << ", sample " << start;
             ASSERT_EQ (value.sequencer.getPosition(), whole.sequencer.getPosition()) << c.name << ", sample " << start;
+            ASSERT_EQ (value.sequencer.samplesSinceStep, whole.sequencer.samplesSinceStep) << c.name;
+            ASSERT_EQ (value.sequencer.freeBeats, whole.sequencer.freeBeats) << c.name << ", sample " << start;
+            ASSERT_EQ (value.sequencer.beatPosition, whole.sequencer.beatPosition) << c.name << ", sample " << start;
         }
+    }
+}
+
+TEST (CurveSequencer, ALongBlockDrawsTheSameCurveAsTheSameSpanOneSampleAtATime)
+{
+    // Single-sample calls follow the curve sample by sample; long blocks must give every sample bit for bit: pulses
+    // a few samples apart and not numbers between them, cross-fades, each curve mode, randomness and depth that move
+    // inside a block, a bipolar curve and pre-roll.
+    struct Case
+    {
+        const char* name;
+        int curve;
+        std::int64_t smooth;
+        bool bipolar;
+        double startBeat;
+        float randomness;
+    };
+    const Case cases[]{{"linear", CurveSequencer::CurveLinear, 0, false, 0.0, 0.0f},
+                       {"linear, cross-faded, bipolar", CurveSequencer::CurveLinear, 480, true, 0.3, 0.5f},
+                       {"flat", CurveSequencer::CurveFlat, 37, false, 1.0, 0.9f},
+                       {"ramp up", CurveSequencer::CurveRampUp, 0, false, 2.125, 0.2f},
+                       {"ramp down", CurveSequencer::CurveRampDown, 9000, false, 0.0, 0.7f},
+                       {"smooth", CurveSequencer::CurveSmooth, 100, false, 0.0, 0.4f},
+                       {"pre-roll", CurveSequencer::CurveLinear, 50, false, -0.6, 0.3f}};
+    const unsigned long total = 4 * stepSamples;
+    std::vector<float> trigger (total, 0.0f), depth (total, 1.0f), randomness (total);
+    for (unsigned long k = 0; k < total; k += stepSamples)
+        trigger[k] = 1.0f;
+    for (unsigned long k : {2000ul, 2003ul, 2011ul, 7001ul, 14000ul, 14007ul})
+        trigger[k] = 1.0f;
+    for (unsigned long k : {500ul, 3333ul, 9000ul})
+        trigger[k] = std::nanf ("");
+    for (unsigned long i = 4500; i < 4700; ++i)
+        depth[i] = 0.25f + 0.001f * static_cast<float> (i % 7);
+    depth[10001] = 0.5f;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::fill (randomness.begin(), randomness.end(), c.randomness);
+        randomness[12345] = 0.0f;
+        for (unsigned long i = 16000; i < 16100; i += 3)
+            randomness[i] = 1.0f;
+
+        std::vector<float> outputs[2];
+        CurveSequencer* sequencers[2] = {};
+        CurveFixture blocks, single;
+        Random blockRandom (11), singleRandom (11);
+        blocks.sequencer.setRandom (&blockRandom);
+        single.sequencer.setRandom (&singleRandom);
+        for (int oneAtATime = 0; oneAtATime < 2; ++oneAtATime)
+        {
+            CurveFixture& f = oneAtATime != 0 ? single : blocks;
+            f.setSteps ({{0.1f, c.curve}, {0.9f, c.curve}, {0.4f, CurveSequencer::CurveSmooth}, {0.7f, c.curve}});
+            f.sequencer.setLength (4);
+            f.sequencer.smoothSamples = c.smooth;
+            f.sequencer.bipolar = c.bipolar;
+            f.host.ppq = c.startBeat;
+            f.sequencer.updateContext (f.host.context(), f.host.transport());
+            auto& out = outputs[oneAtATime];
+            out.assign (total, -9.0f);
+            const unsigned long block = oneAtATime != 0 ? 1 : 4096;
+            for (unsigned long start = 0; start < total; start += block)
+            {
+                const unsigned long n = std::min (block, total - start);
+                f.sequencer.process (trigger.data() + start, depth.data() + start, randomness.data() + start,
+                                     out.data() + start, n, 0);
+            }
+            sequencers[oneAtATime] = &f.sequencer;
+        }
+        for (unsigned long i = 0; i < total; ++i)
+            ASSERT_EQ (outputs[0][i], outputs[1][i]) << "sample " << i;
+        EXPECT_EQ (sequencers[0]->getValue(), sequencers[1]->getValue());
+        EXPECT_EQ (sequencers[0]->stepPhase, sequencers[1]->stepPhase);
+        EXPECT_EQ (sequencers[0]->beatPosition, sequencers[1]->beatPosition);
+        EXPECT_EQ (sequencers[0]->freeBeats, sequencers[1]->freeBeats);
+        EXPECT_EQ (sequencers[0]->samplesSinceStep, sequencers[1]->samplesSinceStep);
     }
 }

@@ -1,10 +1,12 @@
 #include "Common/ProcessBlock/Analysis/EnvelopeFollower.h"
+#include "Common/Math/SignalProcessing.h"
 #include "UnitTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -247,4 +249,106 @@ TEST (EnvelopeFollower, WritingOnlyTheFirstSampleLeavesTheSameFirstSampleAndEnve
             }
         }
     }
+}
+
+TEST (EnvelopeFollower, AConstantInputGainGivesTheSameEnvelopeAsTheBlockGainedBeforehand)
+{
+    // Gained input or gained peak: the follower may scale the peak alone; the envelope must not tell. Gains whose
+    // factor is 0 or infinite (which turn 0 or infinity into not-a-number) must still gain the block first.
+    const float gains[] = {0.0f, 6.02f, -40.0f, 13.3f, 300.0f, -1000.0f};
+    const std::vector<float> inputs[] = {
+        {0.3f, -0.7f, std::nanf (""), 0.25f, -0.0f, 0.69999999f, 0.1f, -0.2f, 0.05f},
+        {1e-40f, -3e-39f, 0.0f, 2e-38f},
+        {0.0f, -INFINITY, 0.5f},
+        {std::nanf (""), std::nanf ("")},
+        std::vector<float> (4096, -0.123456f),
+    };
+    for (float gain : gains)
+        for (const auto& input : inputs)
+        {
+            SCOPED_TRACE (testing::Message() << gain << " dB, " << input.size() << " samples");
+            // The factor as the gain stage computes it, applied sample by sample.
+            Gain stage;
+            float factor = 1.0f;
+            stage.process (&factor, 1, GainParameters{gain, nullptr, false});
+            std::vector<float> gained (input);
+            for (float& x : gained)
+                x *= factor;
+
+            auto byPeak = makeFollower (48000.0);
+            auto byBlock = makeFollower (48000.0);
+            std::vector<float> a (input.size()), b (input.size());
+            byPeak.process (input.data(), a.data(), a.size(), 0, times (0.0f, 0.0f, 1.0f, gain));
+            byBlock.process (gained.data(), b.data(), b.size(), 0, times (0.0f, 0.0f, 1.0f, 0.0f));
+            EXPECT_EQ (testing::internal::FloatingPoint<float> (byPeak.envelope[0]).bits(),
+                       testing::internal::FloatingPoint<float> (byBlock.envelope[0]).bits());
+            for (size_t i = 0; i < a.size(); ++i)
+                ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (float)), 0) << "sample " << i;
+        }
+}
+
+TEST (EnvelopeFollower, TheBlockPeakAndTheOutputMatchTheVectorOperationsAtEveryLength)
+{
+    // The follower takes the peak and shapes its output in one pass each; SignalProcessing's passes are the
+    // reference: peak, then ramp, clip, square, level and flush, over lengths around the vector width.
+    const unsigned long lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 17, 64, 333, 4096};
+    std::uint32_t seed = 77;
+    const auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float> (seed >> 8) / 16777216.0f;
+    };
+    for (unsigned long n : lengths)
+        for (bool levelBuffer : {false, true})
+            for (float attack : {0.0f, 3.0f})
+            {
+                SCOPED_TRACE (testing::Message() << n << " samples, level buffer " << levelBuffer << ", attack "
+                                                 << attack);
+                std::vector<float> input (n), levels (n), out (n);
+                for (unsigned long i = 0; i < n; ++i)
+                {
+                    input[i] = (next() - 0.5f) * 1.6f;
+                    levels[i] = i % 5 == 0 ? 1e-36f : next() * 2.0f;
+                }
+                // Not-a-number values in every lane, the loudest sample before some of them.
+                for (unsigned long i = 2; i < n; i += 13)
+                    input[i] = std::nanf ("");
+                if (n > 6)
+                {
+                    input[n - 3] = std::nanf ("");
+                    input[n / 2] = 0.9f;
+                }
+
+                auto follower = makeFollower (48000.0);
+                follower.envelope[0] = 0.3f;
+                auto p = times (attack, 0.0f, 1e-37f);
+                if (levelBuffer)
+                {
+                    p.levelBuffer = levels.data();
+                    p.levelIsBuffer = true;
+                }
+                follower.process (input.data(), out.data(), n, 0, p);
+
+                float peak = 0.0f;
+                SignalProcessing::peak (input.data(), &peak, n);
+                const float target = std::sqrt (peak);
+                const float s = 0.3f;
+                const bool attacking = target >= s;
+                const float coefficient = attack == 0.0f ? 1.0f : static_cast<float> (1000.0 / (3.0 * 48000.0));
+                const float step = (target - s) * coefficient;
+                const float low = attacking ? 0.0f : std::fmax (0.0f, target);
+                const float high = attacking ? std::fmin (1.0f, target) : 1.0f;
+                std::vector<float> expected (n);
+                SignalProcessing::ramp (s, step, expected.data(), n);
+                SignalProcessing::clip (expected.data(), low, high, expected.data(), n);
+                SignalProcessing::powTwo (expected.data(), n);
+                if (levelBuffer)
+                    SignalProcessing::mul (expected.data(), levels.data(), expected.data(), n);
+                else
+                    SignalProcessing::mul_s (expected.data(), 1e-37f, expected.data(), n);
+                SignalProcessing::flushDenormals (expected.data(), n);
+                for (unsigned long i = 0; i < n; ++i)
+                    ASSERT_EQ (std::memcmp (&out[i], &expected[i], sizeof (float)), 0)
+                        << "sample " << i << ": " << out[i] << " against " << expected[i];
+            }
 }

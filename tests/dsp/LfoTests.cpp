@@ -564,3 +564,27 @@ TEST (Lfo, ZeroFramesLeaveOutputAndStateAlone)
         EXPECT_EQ (f.lfo.randomElapsedMs, 99999.0f);
     }
 }
+
+TEST (Lfo, RandomTimerDrawsAtTheSameSamplesInLongBlocksAsOneSampleAtATime)
+{
+    // Single-sample blocks follow the timer sample by sample; a long block must draw as often, in the same order,
+    // and leave the same remainder, across rate changes that leave a backlog and rates that draw every few samples.
+    const float rates[] = {80.0f, 0.37f, 7.3f, 80.0f, 79.9f, 1.0f};
+    LfoFixture whole, single;
+    Random wholeSource (5), singleSource (5);
+    whole.lfo.setRandom (&wholeSource);
+    single.lfo.setRandom (&singleSource);
+    for (auto* f : {&whole, &single})
+        f->lfo.waveform = Lfo::RandomSteps;
+    for (float hz : rates)
+    {
+        SCOPED_TRACE (hz);
+        whole.setFreeRate (hz);
+        single.setFreeRate (hz);
+        whole.runMono (4096 + 3, 4096);
+        single.runMono (4096 + 3, 1);
+        EXPECT_EQ (whole.lfo.randomElapsedMs, single.lfo.randomElapsedMs);
+        EXPECT_EQ (whole.lfo.randomLeft, single.lfo.randomLeft);
+        EXPECT_EQ (wholeSource.next(), singleSource.next());
+    }
+}

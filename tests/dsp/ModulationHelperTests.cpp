@@ -227,3 +227,67 @@ TEST (ModulationRouting, ModulatingOnlyTheFirstSamplesGivesThemBitForBitAndLeave
                     << c.name << ", " << written << " written, sample " << i;
         }
 }
+
+TEST (ModulationRouting, ATargetHoldingOneValueGivesEverySampleAsRoutedOneSampleAtATime)
+{
+    // A target holding one value is converted into the modulation domain once; a single sample always goes the whole
+    // way. Each conversion must come out bit for bit, a list with a repeated value (where the index search keeps its
+    // last answer) and a target that moves included.
+    ParameterTemplate t;
+    t.maxValue = 4.0f;
+    t.unit = ParameterUnit::Integer;
+    t.values = {10.0f, 20.0f, 20.0f, 40.0f, 50.0f};
+    struct Case
+    {
+        const char* name;
+        bool hertz, notes, frequency, index;
+        float target, minValue, maxValue, step;
+    };
+    const Case cases[]{{"plain", false, false, false, false, 0.37f, 0.0f, 1.0f, 0.0f},
+                       {"in hertz", true, false, false, false, 57.3f, 0.0f, 135.0f, 0.0f},
+                       {"in notes", false, true, false, false, 311.1f, 20.0f, 20000.0f, 0.0f},
+                       {"frequency, normalised", false, false, true, false, 1234.5f, 20.0f, 20000.0f, 0.0f},
+                       {"list index", false, false, false, true, 20.0f, 10.0f, 50.0f, 0.0f},
+                       {"frequency, moving", false, false, true, false, 1234.5f, 20.0f, 20000.0f, 3.7f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Parameter blockList (0, "Steps", t, 0.0f, 0), sampleList (0, "Steps", t, 0.0f, 0);
+        Routing block (c.target, 0.0f, 0.0f), single (c.target, 0.0f, 0.0f);
+        for (Routing* r : {&block, &single})
+        {
+            auto& d = r->destination();
+            d.modulateInHertz = c.hertz;
+            d.modulateInNotes = c.notes;
+            d.minValue = c.minValue;
+            d.maxValue = c.maxValue;
+            d.range = 0.8f;
+            if (c.frequency)
+            {
+                d.toNormalised = GenericTemplates::frequenciesToRatio;
+                d.fromNormalised = GenericTemplates::ratioToFrequencies;
+            }
+            d.isIndex = c.index;
+            d.parameter = c.index ? (r == &block ? &blockList : &sampleList) : nullptr;
+            for (unsigned long i = 0; i < frames; ++i)
+            {
+                r->target[i] = c.target + c.step * static_cast<float> (i);
+                r->amount[i] = 30.0f + 0.7f * static_cast<float> (i);
+                r->modulator[i] = 0.05f + std::sin (0.3f * static_cast<float> (i));
+            }
+        }
+        block.run();
+        for (unsigned long i = 0; i < frames; ++i)
+        {
+            single.destination().buffer = single.target.data() + i;
+            ModulationHelper::processDestinations ({0, single.amount.data() + i}, 1, single.modulator.data() + i,
+                                                   single.work.data(), &single.group, false, 1.0f);
+        }
+        for (unsigned long i = 0; i < frames; ++i)
+        {
+            ASSERT_EQ (block.target[i], single.target[i]) << "sample " << i;
+            // Amounts this large reach the limits.
+            ASSERT_TRUE (block.target[i] >= c.minValue && block.target[i] <= c.maxValue) << block.target[i];
+        }
+    }
+}

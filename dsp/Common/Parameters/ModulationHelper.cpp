@@ -1,6 +1,8 @@
 #include "ModulationHelper.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "../Math/SignalProcessing.h"
 #include "NoteConversion.h"
@@ -17,6 +19,43 @@ bool isSilent (const float* block, unsigned long frames)
     float low = 0.0f, high = 0.0f;
     SignalProcessing::minMax (block, &low, &high, frames);
     return low == high;
+}
+
+/** Whether every sample of the block has the bits of the first. */
+bool holdsOneValue (const float* block, unsigned long frames) noexcept
+{
+    std::uint32_t first = 0, differences = 0;
+    std::memcpy (&first, block, sizeof first);
+    for (unsigned long i = 1; i < frames; ++i)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, block + i, sizeof bits);
+        differences |= bits ^ first;
+    }
+    return differences == 0;
+}
+
+/** t[i] += (modulator[i] × scale (+ shift)) × amount[i], then held within low .. high when `limited`: the passes of
+    mul_s (or mul_s_add_s), mul_add and clip in one, each operation rounded as there. */
+template <bool shifted, bool limited>
+void addModulation (const float* modulator, float scale, float shift, const float* amount, float* t,
+                    unsigned long frames, float low, float high) noexcept
+{
+    for (unsigned long i = 0; i < frames; ++i)
+    {
+        float w = 0.0f;
+        if constexpr (shifted)
+            w = modulator[i] * scale + shift;
+        else
+            w = modulator[i] * scale;
+        float x = w * amount[i] + t[i];
+        if constexpr (limited)
+        {
+            x = x < low ? low : x;
+            x = high < x ? high : x;
+        }
+        t[i] = x;
+    }
 }
 
 float* targetBlock (ModulationDestination& destination)
@@ -59,27 +98,47 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
 
     float k = scale * d.range;
 
+    // The conversions into the modulation domain work element by element: a target that holds one value (before any
+    // modulation, mostly) is converted once and filled.
+    const bool listIndices = d.isIndex && d.parameter != nullptr && d.parameter->isList();
+    const bool converts = d.modulateInHertz || d.modulateInNotes || d.toNormalised != nullptr || listIndices;
+    const unsigned long converted = converts && holdsOneValue (t, frames) ? 1 : frames;
+
     if (d.modulateInHertz)
-        NoteConversion::notesToHertz (t, frames);
+        NoteConversion::notesToHertz (t, converted);
     else if (d.modulateInNotes)
-        NoteConversion::hertzToNotes (t, frames);
+        NoteConversion::hertzToNotes (t, converted);
 
     if (d.toNormalised != nullptr)
     {
-        d.toNormalised (d.minValue, d.maxValue, t, frames);
+        d.toNormalised (d.minValue, d.maxValue, t, converted);
         // The amount is then a percentage of the normalised range.
         k = 0.01f;
     }
 
-    const bool listIndices = d.isIndex && d.parameter != nullptr && d.parameter->isList();
     if (listIndices)
-        d.parameter->valueToIndex (t, frames);
+        d.parameter->valueToIndex (t, converted);
+    if (converted < frames)
+        SignalProcessing::fill (t + 1, t[0], frames - 1);
 
+    // Without conversions back, the limits are applied in the same pass.
+    const bool limitsOnly = d.fromNormalised == nullptr && ! d.modulateInHertz && ! d.modulateInNotes && ! d.isIndex;
     if (unipolarIntoBipolar)
-        SignalProcessing::mul_s_add_s (modulator, 2.0f * k, -k, work, frames);
+    {
+        if (limitsOnly)
+            addModulation<true, true> (modulator, 2.0f * k, -k, node.amount, t, frames, d.minValue, d.maxValue);
+        else
+            addModulation<true, false> (modulator, 2.0f * k, -k, node.amount, t, frames, d.minValue, d.maxValue);
+    }
     else
-        SignalProcessing::mul_s (modulator, k, work, frames);
-    SignalProcessing::mul_add (work, node.amount, t, t, frames);
+    {
+        if (limitsOnly)
+            addModulation<false, true> (modulator, k, 0.0f, node.amount, t, frames, d.minValue, d.maxValue);
+        else
+            addModulation<false, false> (modulator, k, 0.0f, node.amount, t, frames, d.minValue, d.maxValue);
+    }
+    if (limitsOnly)
+        return;
 
     if (d.fromNormalised != nullptr)
         d.fromNormalised (d.minValue, d.maxValue, t, frames);

@@ -67,8 +67,29 @@ void Clock::processSync (float* out, unsigned long frames, unsigned long offset)
     };
     setWindow();
 
+    // With no pulse waiting, a run of samples whose first and last positions lie in the window changes nothing: the
+    // position never falls (ticks and beats per sample not negative), so neither do the samples between.
+    const bool rising = beatsPerSample >= 0.0 && ticks > 0.0;
+    constexpr unsigned long run = 8;
+
     for (unsigned long i = 0; i < frames; ++i)
     {
+        if (rising && ! armed)
+        {
+            for (; i + run <= frames; i += run)
+            {
+                double last = position + beatsPerSample;
+                const double first = last;
+                for (unsigned long k = 1; k < run; ++k)
+                    last += beatsPerSample;
+                if (! (ticks * first >= windowLow && ticks * last < windowHigh))
+                    break;
+                position = last;
+            }
+            if (i == frames)
+                break;
+        }
+
         position += beatsPerSample;
         const double scaledPosition = ticks * position;
         if (! (scaledPosition >= windowLow && scaledPosition < windowHigh))

@@ -6,9 +6,111 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr float pi = 3.14159265358979323846f;
+
+/** The first sample from `from` on that carries a pulse (above 0), or frames when none does. */
+unsigned long nextPulse (const float* trigger, unsigned long from, unsigned long frames) noexcept
+{
+    if (trigger == nullptr)
+        return frames;
+    unsigned long i = from;
+#if defined(__SSE2__)
+    // Eight samples per test: pulses are thousands of samples apart.
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 8 <= frames; i += 8)
+    {
+        const __m128 low = _mm_cmpgt_ps (_mm_loadu_ps (trigger + i), zero);
+        const __m128 high = _mm_cmpgt_ps (_mm_loadu_ps (trigger + i + 4), zero);
+        if (_mm_movemask_ps (_mm_or_ps (low, high)) != 0)
+            break;
+    }
+#endif
+    while (i < frames && ! (trigger[i] > 0.0f))
+        ++i;
+    return i;
+}
+
+/** Adds step to a and to b count times, one addition after another as a per-sample loop would (a and b may be the
+    same variable: then it is advanced once per sample). */
+void addRepeatedly (double& a, double& b, double step, unsigned long count) noexcept
+{
+    if (&a == &b)
+    {
+        double x = a;
+        for (unsigned long k = 0; k < count; ++k)
+            x += step;
+        a = x;
+        return;
+    }
+    double x = a, y = b;
+    unsigned long k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        x += step;
+        y += step;
+        x += step;
+        y += step;
+        x += step;
+        y += step;
+        x += step;
+        y += step;
+    }
+    for (; k < count; ++k)
+    {
+        x += step;
+        y += step;
+    }
+    a = x;
+    b = y;
+}
+
+/** Whether every sample of the block has the bits of the first. */
+bool holdsOneValue (const float* x, unsigned long frames) noexcept
+{
+    std::uint32_t first = 0, differences = 0;
+    std::memcpy (&first, x, sizeof first);
+    for (unsigned long i = 1; i < frames; ++i)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, x + i, sizeof bits);
+        differences |= bits ^ first;
+    }
+    return differences == 0;
+}
+
+/** out[k] = low · (1 - x) + high · x with x = clamp (beats[k] · division - index, 0, 1) as float, each operation
+    rounded as in the scalar expression. */
+void lineThrough (const double* beats, unsigned long n, double division, double index, float low, float high,
+                  float* out) noexcept
+{
+    unsigned long k = 0;
+#if defined(__SSE2__)
+    // maxpd (0, p) and minpd (1, p) select exactly as clamp does, a phase that is not a number included.
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), scale = _mm_set1_pd (division),
+                  shift = _mm_set1_pd (index);
+    const __m128 ones = _mm_set1_ps (1.0f), lows = _mm_set1_ps (low), highs = _mm_set1_ps (high);
+    for (; k + 4 <= n; k += 4)
+    {
+        __m128d a = _mm_sub_pd (_mm_mul_pd (_mm_loadu_pd (beats + k), scale), shift);
+        __m128d b = _mm_sub_pd (_mm_mul_pd (_mm_loadu_pd (beats + k + 2), scale), shift);
+        a = _mm_min_pd (one, _mm_max_pd (zero, a));
+        b = _mm_min_pd (one, _mm_max_pd (zero, b));
+        const __m128 x = _mm_movelh_ps (_mm_cvtpd_ps (a), _mm_cvtpd_ps (b));
+        _mm_storeu_ps (out + k, _mm_add_ps (_mm_mul_ps (lows, _mm_sub_ps (ones, x)), _mm_mul_ps (highs, x)));
+    }
+#endif
+    for (; k < n; ++k)
+    {
+        const auto x = static_cast<float> (std::clamp (beats[k] * division - index, 0.0, 1.0));
+        out[k] = low * (1.0f - x) + high * x;
+    }
+}
 
 /** 0 .. 1 along half a cosine: flat at both ends. */
 inline float halfCosine (float x) noexcept
@@ -208,8 +310,71 @@ void CurveSequencer::process (float* trigger, const float* depth, float* randomn
     std::uint32_t levelsRandomBits = 0, levelsDepthBits = 0;
     float start = 0.0f, end = 0.0f;
 
+    // Synced, between pulses, past the cross-fade, along a straight curve and with the randomness and depth holding
+    // still, a sample's level is a line between the cached end levels: such runs go a chunk at a time, the positions
+    // added one after another as below and the rest element by element. Runs shorter than eight samples take the
+    // sample-by-sample loop.
+    constexpr unsigned long chunk = 64;
+    const auto straightRun = [&] (unsigned long i) -> unsigned long
+    {
+        if (! synced || freeRunning || stepCurve == CurveSmooth || samplesSinceStep < smoothSamples)
+            return 0;
+        const unsigned long pulse = nextPulse (trigger, i, frames);
+        unsigned long done = 0;
+        while (pulse - (i + done) >= 8)
+        {
+            const unsigned long from = i + done;
+            const unsigned long n = std::min (chunk, pulse - from);
+            if (! holdsOneValue (randomnessBuffer + from, n) || ! holdsOneValue (depth + from, n))
+                break;
+            std::uint32_t randomBits = 0, depthBits = 0;
+            std::memcpy (&randomBits, randomnessBuffer + from, sizeof randomBits);
+            std::memcpy (&depthBits, depth + from, sizeof depthBits);
+            if (levelsStale || randomBits != levelsRandomBits || depthBits != levelsDepthBits)
+            {
+                levelsAt (randomnessBuffer[from], depth[from], start, end);
+                levelsRandomBits = randomBits;
+                levelsDepthBits = depthBits;
+                levelsStale = false;
+            }
+
+            double beats[chunk];
+            double beat = beatPosition;
+            if (running)
+            {
+                double free = freeBeats;
+                for (unsigned long k = 0; k < n; ++k)
+                {
+                    beat += beatsPerSample;
+                    free += beatsPerSample;
+                    beats[k] = beat;
+                }
+                freeBeats = free;
+            }
+            else
+            {
+                for (unsigned long k = 0; k < n; ++k)
+                {
+                    beat += beatsPerSample;
+                    beats[k] = beat;
+                }
+            }
+            beatPosition = beat;
+            lineThrough (beats, n, beatDivision, static_cast<double> (stepIndex), start, end, out + from);
+            stepPhase = std::clamp (beat * beatDivision - static_cast<double> (stepIndex), 0.0, 1.0);
+            outputValue = out[from + n - 1];
+            samplesSinceStep += static_cast<std::int64_t> (n);
+            done += n;
+        }
+        return done;
+    };
+
     for (unsigned long i = 0; i < frames; ++i)
     {
+        i += straightRun (i);
+        if (i == frames)
+            break;
+
         beatPosition += beatsPerSample;
         if (freeRunning)
         {
@@ -295,6 +460,26 @@ void CurveSequencer::processValueOnly (float* trigger, const float* depth, float
 
     for (unsigned long i = 0; i < frames; ++i)
     {
+        if (! freeRunning)
+        {
+            // Up to the next pulse only the positions move on, and the last of these samples is the pending one.
+            const unsigned long pulse = nextPulse (trigger, i, frames);
+            if (pulse > i)
+            {
+                if (running)
+                    addRepeatedly (beatPosition, freeBeats, beatsPerSample, pulse - i);
+                else
+                    addRepeatedly (beatPosition, beatPosition, beatsPerSample, pulse - i);
+                pending = true;
+                pendingBeat = beatPosition;
+                pendingSample = pulse - 1;
+                samplesSinceStep += static_cast<std::int64_t> (pulse - i);
+                i = pulse;
+                if (i == frames)
+                    break;
+            }
+        }
+
         beatPosition += beatsPerSample;
         if (freeRunning)
         {

@@ -164,10 +164,28 @@ void Lfo::runRandomTimer (unsigned long frames, float periodMs, const float* ste
             elapsed = 0.0f;
     };
 
-    // Mono and free of restarts, the common case: only the timer runs per sample.
+    // Mono and free of restarts, the common case: only the timer runs per sample. The timer never falls, so a run of
+    // samples whose last stays below the half period draws nothing.
     const bool plain = stereoPhase == nullptr && trigger == nullptr;
+    const bool rising = sampleMs >= 0.0f;
+    constexpr unsigned long run = 8;
     for (unsigned long i = 0; plain && i < frames; ++i)
     {
+        if (rising)
+        {
+            for (; i + run <= frames; i += run)
+            {
+                float last = elapsed;
+                for (unsigned long k = 0; k < run; ++k)
+                    last += sampleMs;
+                if (last >= halfPeriod)
+                    break;
+                elapsed = last;
+            }
+            if (i == frames)
+                break;
+        }
+
         elapsed += sampleMs;
         if (elapsed >= halfPeriod)
         {
@@ -272,7 +290,10 @@ void Lfo::processFreeRunning (float* out, unsigned long frames, unsigned long ch
             SignalProcessing::ramp (phase, increment, out, frames);
         }
 
-        SignalProcessing::frac (out, frames);
+        // A rising ramp that starts at 0 or above and ends below 1 has nothing to wrap (x - trunc (x) is x there).
+        const bool wraps = restarts != nullptr || ! (phase >= 0.0f && increment >= 0.0f && out[frames - 1] < 1.0f);
+        if (wraps)
+            SignalProcessing::frac (out, frames);
         float next = out[frames - 1] + increment;
         SignalProcessing::frac (&next, 1);
         phase = next;
