@@ -1,6 +1,7 @@
 #include "PitchTracking.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -77,6 +78,17 @@ int log2Of (int n)
         ++bits;
     return bits;
 }
+
+/** binsPerLog · ln (j + 1) for each subharmonic j, with binsPerLog the pitch bins per unit of ln: the same products
+    the vote formed per peak. */
+const std::array<float, subharmonics> subharmonicOffsets = []
+{
+    const auto binsPerLog = static_cast<float> (pitchBinsPerOctave / ln2);
+    std::array<float, subharmonics> offsets{};
+    for (int j = 0; j < subharmonics; ++j)
+        offsets[static_cast<std::size_t> (j)] = binsPerLog * std::log (static_cast<float> (j) + 1.0f);
+    return offsets;
+}();
 
 bool isValidFrameLength (unsigned long n)
 {
@@ -424,7 +436,7 @@ void PitchTracking::sigmund_getpitch (int found, peak* peakList, float* frequenc
             const float loudness = std::pow (salient[i]->amplitude, loudnessPower);
             for (int j = 0; j < subharmonics; ++j)
             {
-                const float subIndex = index - binsPerLog * std::log (static_cast<float> (j) + 1.0f);
+                const float subIndex = index - subharmonicOffsets[static_cast<std::size_t> (j)];
                 int low = 0;
                 if (! truncateToInt (subIndex - 0.5f, low))
                     break;
@@ -433,8 +445,9 @@ void PitchTracking::sigmund_getpitch (int found, peak* peakList, float* frequenc
                     break;
                 if (high >= pitchBins)
                     continue;
+                const float vote = loudness * harmonicCount / (harmonicCount + static_cast<float> (j));
                 for (int k = std::max (low, 0); k <= high; ++k)
-                    weights[k] += loudness * harmonicCount / (harmonicCount + static_cast<float> (j));
+                    weights[k] += vote;
             }
             sumLoudness += loudness;
         }
