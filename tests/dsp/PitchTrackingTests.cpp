@@ -236,6 +236,54 @@ TEST (PitchTracking, APeakAtTheTopOfA4096FrameMasksPastTheSearchedBinsWithoutOve
     }
 }
 
+TEST (PitchTracking, AFramesPeaksDoNotDependOnTheFramesAnalysedBefore)
+{
+    // The tracker keeps work areas between frames (the mask is cleared only where the last frame raised it).
+    struct Case
+    {
+        const char* name;
+        Frame before;
+        Frame frame;
+    };
+    const Case cases[]{
+        {"a saw over 4096, then a sung tone over 2048", makeTone (Tone::saw, 97.0, 48000.0, 4096, 0.0f, 1),
+         makeTone (Tone::sung, 220.0, 48000.0, 2048, 0.01f, 2)},
+        {"noise over 2048, then a sine near the top of 256", makeTone (Tone::sine, 0.0, 48000.0, 2048, 0.5f, 3),
+         makeTone (Tone::sine, 23000.0, 48000.0, 256, 0.0f, 4)},
+        {"a sung tone over 1024, then a saw over 4096", makeTone (Tone::sung, 330.0, 48000.0, 1024, 0.0f, 5),
+         makeTone (Tone::saw, 55.0, 48000.0, 4096, 0.001f, 6)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PitchTracking fresh, used;
+        fresh.init (1, 48000.0);
+        used.init (1, 48000.0);
+        PitchTracking::peak expected[PitchTracking::maxPeaks]{}, got[PitchTracking::maxPeaks]{};
+        int expectedCount = 0, gotCount = 0;
+        float expectedPower = 0.0f, gotPower = 0.0f;
+        auto before = c.before.samples;
+        auto frame = c.frame.samples;
+        used.getRawPeaks (static_cast<int> (before.size()), before.data(), PitchTracking::maxPeaks, got, &gotCount,
+                          &gotPower, 1.0e6f, 48000.0f);
+        ASSERT_GT (gotCount, 0);
+        used.getRawPeaks (static_cast<int> (frame.size()), frame.data(), PitchTracking::maxPeaks, got, &gotCount,
+                          &gotPower, 1.0e6f, 48000.0f);
+        fresh.getRawPeaks (static_cast<int> (frame.size()), frame.data(), PitchTracking::maxPeaks, expected,
+                           &expectedCount, &expectedPower, 1.0e6f, 48000.0f);
+        ASSERT_GT (expectedCount, 0);
+        ASSERT_EQ (gotCount, expectedCount);
+        EXPECT_EQ (gotPower, expectedPower);
+        for (int k = 0; k < expectedCount; ++k)
+        {
+            EXPECT_EQ (got[k].frequency, expected[k].frequency) << "peak " << k;
+            EXPECT_EQ (got[k].amplitude, expected[k].amplitude) << "peak " << k;
+            EXPECT_EQ (got[k].realAmplitude, expected[k].realAmplitude) << "peak " << k;
+            EXPECT_EQ (got[k].imaginaryAmplitude, expected[k].imaginaryAmplitude) << "peak " << k;
+        }
+    }
+}
+
 TEST (PitchTracking, SmoothingGlidesToANewPitchOver240SamplesAt48kHz)
 {
     PitchTracking tracker;

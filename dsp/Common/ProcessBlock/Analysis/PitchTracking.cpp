@@ -207,7 +207,13 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
     float* powerOfBin = power.data();
     float* maskOfBin = mask.data();
 
-    std::fill (mask.begin(), mask.begin() + n + maskReach, 0.0f);
+    // The mask is zero outside the reach of the last frame's peaks.
+    for (int k = 0; k < maskedPeakCount; ++k)
+    {
+        const int bin = maskedPeaks[k];
+        std::fill (maskOfBin + std::max (2, bin - maskReach), maskOfBin + bin + maskReach, 0.0f);
+    }
+    maskedPeakCount = 0;
     std::copy (frame, frame + n, bins);
     std::fill (bins + n, bins + 2 * n, 0.0f);
     fft.mayer_realfft (2 * n, bins);
@@ -273,6 +279,7 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
             break;
 
         sigmund_remask (bestIndex, maxPower * peakMaskFactor, maxPower, maskOfBin);
+        maskedPeaks[maskedPeakCount++] = bestIndex;
         refreshExcess (bestIndex - maskReach, bestIndex + maskReach);
 
         const float* r = re + bestIndex;
