@@ -203,7 +203,7 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
 
     float* re = spectrumReal.data() + negativeBins;
     float* im = spectrumImaginary.data() + negativeBins;
-    float* bins = transform.data();
+    float* scratch = transform.data();
     float* powerOfBin = power.data();
     float* maskOfBin = mask.data();
 
@@ -214,14 +214,8 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
         std::fill (maskOfBin + std::max (2, bin - maskReach), maskOfBin + bin + maskReach, 0.0f);
     }
     maskedPeakCount = 0;
-    std::copy (frame, frame + n, bins);
-    std::fill (bins + n, bins + 2 * n, 0.0f);
-    fft.mayer_realfft (2 * n, bins);
-
-    std::copy (bins, bins + n, re);
-    for (int i = 1; i < n - 1; ++i)
-        im[i] = bins[2 * n - i];
-    im[0] = im[n - 1] = 0.0f;
+    fft.realfftOfZeroPadded (2 * n, frame, scratch, re, im);
+    im[n - 1] = 0.0f;
     for (int i = 1; i <= negativeBins; ++i)
     {
         re[-i] = re[i];

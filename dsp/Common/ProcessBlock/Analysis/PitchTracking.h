@@ -82,7 +82,7 @@ private:
     void estimate (float* frame, unsigned long frames);
 
     FFT fft;
-    /** The zero-padded frame and its spectrum: 2 · maxFrameLength floats. */
+    /** The transform's second work buffer: 2 · maxFrameLength floats. */
     std::vector<float> transform;
     /** Real and imaginary spectrum with room for the mirrored negative bins in front. */
     std::vector<float> spectrumReal, spectrumImaginary;
