@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -234,6 +235,36 @@ TEST (PitchTracking, APeakAtTheTopOfA4096FrameMasksPastTheSearchedBinsWithoutOve
         EXPECT_NEAR (estimate (tracker, sine (f, rate, PitchTracking::maxFrameLength)), noteOf (f), 0.01)
             << rate << " Hz";
     }
+}
+
+TEST (PitchTracking, APeakRaisesTheMaskToTheFormulaWithinFiftyBinsAndNowhereElse)
+{
+    // The formula as published: twice the peak's power within one bin, the power over 1 + d^4 beyond, never lowered.
+    const auto naive = [] (int bestIndex, float power, std::vector<float> mask)
+    {
+        for (int bin = std::max (2, bestIndex - 50); bin < bestIndex + 50; ++bin)
+        {
+            const auto d = static_cast<float> (bin - bestIndex);
+            const float value = std::abs (d) < 2.0f ? 2.0f * power : power / (1.0f + d * d * d * d);
+            mask[static_cast<size_t> (bin)] = std::max (mask[static_cast<size_t> (bin)], value);
+        }
+        return mask;
+    };
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<float> uniform (0.0f, 1.0f);
+    const size_t size = PitchTracking::maxFrameLength + 50;
+    for (const int bestIndex : {2, 3, 4, 51, 52, 53, 700, PitchTracking::maxFrameLength - 1})
+        for (const float power : {1.0f, 3.0e-7f, 2.5e30f})
+        {
+            std::vector<float> mask (size);
+            for (auto& m : mask)
+                m = uniform (rng) < 0.3f ? power * uniform (rng) : 0.0f;
+            const auto expected = naive (bestIndex, power, mask);
+            PitchTracking::sigmund_remask (bestIndex, power, power, mask.data());
+            for (size_t bin = 0; bin < size; ++bin)
+                ASSERT_EQ (mask[bin], expected[bin])
+                    << "peak at " << bestIndex << ", power " << power << ", bin " << bin;
+        }
 }
 
 TEST (PitchTracking, AFramesPeaksDoNotDependOnTheFramesAnalysedBefore)

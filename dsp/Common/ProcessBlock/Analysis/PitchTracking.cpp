@@ -1,5 +1,7 @@
 #include "PitchTracking.h"
 
+#include "../../Math/VectorClones.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -95,18 +97,45 @@ bool isValidFrameLength (unsigned long n)
     return n >= 32 && n <= static_cast<unsigned long> (PitchTracking::maxFrameLength) && (n & (n - 1)) == 0;
 }
 
-/** The mask a peak at bestIndex raises over [first, end): branch-free and through restrict pointers, so that the
-    loop vectorises. */
-void raiseMask (int first, int end, int bestIndex, float powerMask, float nearValue, float* __restrict maskBuffer)
+/** 1 + d⁴ for the distances d from -maskReach to maskReach - 1, at maskDenominators[maskReach + d]: whole numbers
+    below 2^24, so each is exactly the float the mask's formula computes. */
+const std::array<float, 2 * maskReach> maskDenominators = []
 {
-    for (int bin = first; bin < end; ++bin)
+    std::array<float, 2 * maskReach> denominators{};
+    for (int d = -maskReach; d < maskReach; ++d)
     {
-        const float distance = static_cast<float> (bin - bestIndex);
-        const float far = powerMask / (1.0f + distance * distance * distance * distance);
-        const float value = (distance < 2.0f && distance > -2.0f) ? nearValue : far;
-        const float current = maskBuffer[bin];
-        maskBuffer[bin] = value > current ? value : current;
+        const auto distance = static_cast<float> (d);
+        denominators[static_cast<std::size_t> (d + maskReach)] = 1.0f + distance * distance * distance * distance;
     }
+    return denominators;
+}();
+
+/** mask[d] = max (value / denominator[d], mask[d]) over the distances [first, end), through restrict pointers so that
+    the loop vectorises. */
+VECTOR_CLONES void raiseMaskFar (int first, int end, float value, const float* __restrict denominator,
+                                 float* __restrict mask)
+{
+    for (int d = first; d < end; ++d)
+    {
+        const float far = value / denominator[d];
+        const float current = mask[d];
+        mask[d] = far > current ? far : current;
+    }
+}
+
+/** The mask a peak at bestIndex raises over [first, end): nearValue within one bin of the peak, powerMask / (1 + d⁴)
+    at a distance d beyond. */
+void raiseMask (int first, int end, int bestIndex, float powerMask, float nearValue, float* maskBuffer)
+{
+    float* mask = maskBuffer + bestIndex;
+    const float* denominator = maskDenominators.data() + maskReach;
+    first -= bestIndex;
+    end -= bestIndex;
+    const int nearFirst = std::max (first, -1), nearEnd = std::min (end, 2);
+    raiseMaskFar (first, std::min (end, -1), powerMask, denominator, mask);
+    for (int d = nearFirst; d < nearEnd; ++d)
+        mask[d] = nearValue > mask[d] ? nearValue : mask[d];
+    raiseMaskFar (std::max (first, 2), end, powerMask, denominator, mask);
 }
 
 /** excess[bin] = power[bin] - max (0.6 (power[bin - 2] + power[bin + 2]), mask[bin]) over [first, end). */
