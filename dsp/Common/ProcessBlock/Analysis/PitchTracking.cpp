@@ -139,8 +139,8 @@ void raiseMask (int first, int end, int bestIndex, float powerMask, float nearVa
 }
 
 /** excess[bin] = power[bin] - max (0.6 (power[bin - 2] + power[bin + 2]), mask[bin]) over [first, end). */
-void measureExcess (int first, int end, const float* __restrict power, const float* __restrict mask,
-                    float* __restrict excess, float thresholdFactor)
+VECTOR_CLONES void measureExcess (int first, int end, const float* __restrict power, const float* __restrict mask,
+                                  float* __restrict excess, float thresholdFactor)
 {
     for (int bin = first; bin < end; ++bin)
     {
