@@ -8,10 +8,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace
 {
 constexpr double pi = 3.141592653589793;
@@ -150,34 +146,28 @@ VECTOR_CLONES void measureExcess (int first, int end, const float* __restrict po
     }
 }
 
-/** The largest value above 0 of x[first, end), or 0. Running maxima over eight lanes give the same value as a scan
-    in order, since only values above the running one are taken (never a NaN, never a -0 over a +0): maxps (x, m)
-    is exactly x > m ? x : m. */
-float largestPositive (const float* __restrict x, int first, int end)
+/** The largest value above 0 of x[first, end), or 0. Running maxima over eight lanes, reduced pairwise, give the same
+    value as a scan in order, since only values above the running one are taken (never a NaN, never a -0 over a +0). */
+VECTOR_CLONES float largestPositive (const float* __restrict x, int first, int end)
 {
-    float lanes[8]{};
+    using Lanes = float __attribute__ ((vector_size (32)));
+    Lanes running{};
     int bin = first;
-#if defined(__SSE2__)
-    __m128 low = _mm_setzero_ps(), high = _mm_setzero_ps();
     for (; bin + 8 <= end; bin += 8)
     {
-        low = _mm_max_ps (_mm_loadu_ps (x + bin), low);
-        high = _mm_max_ps (_mm_loadu_ps (x + bin + 4), high);
+        Lanes values;
+        std::memcpy (&values, x + bin, sizeof values);
+        running = values > running ? values : running;
     }
-    _mm_storeu_ps (lanes, low);
-    _mm_storeu_ps (lanes + 4, high);
-#else
-    for (; bin + 8 <= end; bin += 8)
-        for (int k = 0; k < 8; ++k)
-            lanes[k] = x[bin + k] > lanes[k] ? x[bin + k] : lanes[k];
-#endif
-    float largest = 0.0f;
+    float lanes[8];
+    std::memcpy (lanes, &running, sizeof lanes);
+    for (int width = 4; width > 0; width /= 2)
+        for (int k = 0; k < width; ++k)
+            lanes[k] = lanes[k + width] > lanes[k] ? lanes[k + width] : lanes[k];
+    float largest = lanes[0];
     for (; bin < end; ++bin)
         if (x[bin] > largest)
             largest = x[bin];
-    for (const float lane : lanes)
-        if (lane > largest)
-            largest = lane;
     return largest;
 }
 
