@@ -171,6 +171,39 @@ VECTOR_CLONES float largestPositive (const float* __restrict x, int first, int e
     return largest;
 }
 
+/** The first index of the largest value of x[0, n) above floor, or -1; that value in largest (floor when there is
+    none). Running maxima over eight lanes find the value as a scan in order would, since only values above the
+    running one are taken (never a NaN); a scan then finds its first index. */
+VECTOR_CLONES int firstIndexOfLargest (const float* __restrict x, int n, float floor, float& largest)
+{
+    using Lanes = float __attribute__ ((vector_size (32)));
+    float lanes[8];
+    std::fill (lanes, lanes + 8, floor);
+    Lanes running;
+    std::memcpy (&running, lanes, sizeof running);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        Lanes values;
+        std::memcpy (&values, x + i, sizeof values);
+        running = values > running ? values : running;
+    }
+    std::memcpy (lanes, &running, sizeof lanes);
+    for (int width = 4; width > 0; width /= 2)
+        for (int k = 0; k < width; ++k)
+            lanes[k] = lanes[k + width] > lanes[k] ? lanes[k + width] : lanes[k];
+    largest = lanes[0];
+    for (; i < n; ++i)
+        if (x[i] > largest)
+            largest = x[i];
+    if (! (largest > floor))
+        return -1;
+    int first = 0;
+    while (! (x[first] == largest))
+        ++first;
+    return first;
+}
+
 /** C's truncating float-to-int conversion where it is defined; false for NaN and values out of range. */
 bool truncateToInt (float x, int& result)
 {
@@ -474,13 +507,7 @@ void PitchTracking::sigmund_getpitch (int found, peak* peakList, float* frequenc
 
         float bestBin = -1.0f;
         float bestWeight = -1.0e20f;
-        int best = -1;
-        for (int i = 0; i < pitchBins; ++i)
-            if (weights[i] > bestWeight)
-            {
-                bestWeight = weights[i];
-                best = i;
-            }
+        const int best = firstIndexOfLargest (weights, pitchBins, bestWeight, bestWeight);
         if (bestWeight >= sumLoudness * winnerShare && best >= 0)
         {
             bestBin = static_cast<float> (best);
