@@ -499,8 +499,15 @@ void PitchTracking::sigmund_getpitch (int found, peak* peakList, float* frequenc
                 if (high >= pitchBins)
                     continue;
                 const float vote = loudness * harmonicCount / (harmonicCount + static_cast<float> (j));
-                for (int k = std::max (low, 0); k <= high; ++k)
-                    weights[k] += vote;
+                if (low >= 0)
+                {
+                    weights[low] += vote;
+                    weights[low + 1] += vote;
+                    weights[high] += vote;
+                }
+                else
+                    for (int k = 0; k <= high; ++k)
+                        weights[k] += vote;
             }
             sumLoudness += loudness;
         }
