@@ -134,6 +134,18 @@ void raiseMask (int first, int end, int bestIndex, float powerMask, float nearVa
     raiseMaskFar (std::max (first, 2), end, powerMask, denominator, mask);
 }
 
+/** The power of bins [0, n) of the Hann-windowed spectrum, whose bins are differences of the neighbouring ones. This
+    file is compiled without fused multiply-adds, so the AVX2 clone rounds as the baseline does. */
+VECTOR_CLONES void windowedPower (int n, const float* __restrict re, const float* __restrict im,
+                                  float* __restrict power)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float x1 = re[i + 1] - re[i - 1], x2 = im[i + 1] - im[i - 1];
+        power[i] = x1 * x1 + x2 * x2;
+    }
+}
+
 /** excess[bin] = power[bin] - max (0.6 (power[bin - 2] + power[bin + 2]), mask[bin]) over [first, end). */
 VECTOR_CLONES void measureExcess (int first, int end, const float* __restrict power, const float* __restrict mask,
                                   float* __restrict excess, float thresholdFactor)
@@ -274,11 +286,7 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
         im[-i] = -im[i];
     }
 
-    for (int i = 0; i < maxBin; ++i)
-    {
-        const float x1 = re[i + 1] - re[i - 1], x2 = im[i + 1] - im[i - 1];
-        powerOfBin[i] = x1 * x1 + x2 * x2;
-    }
+    windowedPower (maxBin, re, im, powerOfBin);
     // Summed in order, apart from the loop above, which then vectorises.
     float totalPower = 0.0f;
     for (int i = 2; i < maxBin; ++i)
