@@ -21,7 +21,7 @@ constexpr int negativeBins = 4;
 constexpr float peakThresholdFactor = 0.6f;
 constexpr float peakMaskFactor = 1.0f;
 constexpr int maskReach = 50;
-constexpr int excessGroupSize = 32;
+constexpr int excessGroupSize = 64;
 constexpr float highestFrequency = 1000000.0f;
 
 constexpr float harmonics = 6.0f;
