@@ -21,15 +21,6 @@
 #define INDEPENDENT_ITERATIONS
 #endif
 
-// Short fixed loops over vector registers, unrolled so that the registers stay registers.
-#if defined(__clang__)
-#define UNROLLED _Pragma ("unroll")
-#elif defined(__GNUC__)
-#define UNROLLED _Pragma ("GCC unroll 8")
-#else
-#define UNROLLED
-#endif
-
 // The passes are compiled for the baseline and for AVX2 with FMA (most of the gap to vendor FFTs is vector
 // width); the kernels they call are inlined into each clone.
 #define KERNEL ALWAYS_INLINE
@@ -201,19 +192,17 @@ KERNEL void laterRadix4Stage (int N, int s, const float* xr, const float* xi, fl
     }
 }
 
-/** The eight-point DFT with exponent +2πi/8 of the split values a: Y[k] = Σ a[t] exp (2πitk/8). Value is a float
-    or eight lanes of floats, each lane computed as the float alone. */
-template <typename Value> struct Radix8Out
+/** The eight-point DFT with exponent +2πi/8 of the split values a: Y[k] = Σ a[t] exp (2πitk/8). */
+struct Radix8Out
 {
-    Value r[8], i[8];
+    float r[8], i[8];
 };
 
-template <typename Value>
-KERNEL void dft4 (const Value& a0r, const Value& a0i, const Value& a1r, const Value& a1i, const Value& a2r,
-                  const Value& a2i, const Value& a3r, const Value& a3i, Value* yr, Value* yi, int stride)
+KERNEL void dft4 (float a0r, float a0i, float a1r, float a1i, float a2r, float a2i, float a3r, float a3i, float* yr,
+                  float* yi, int stride)
 {
-    const Value t0r = a0r + a2r, t0i = a0i + a2i, t1r = a0r - a2r, t1i = a0i - a2i;
-    const Value t2r = a1r + a3r, t2i = a1i + a3i, t3r = a3i - a1i, t3i = a1r - a3r;
+    const float t0r = a0r + a2r, t0i = a0i + a2i, t1r = a0r - a2r, t1i = a0i - a2i;
+    const float t2r = a1r + a3r, t2i = a1i + a3i, t3r = a3i - a1i, t3i = a1r - a3r;
     yr[0] = t0r + t2r;
     yi[0] = t0i + t2i;
     yr[stride] = t1r + t3r;
@@ -224,10 +213,10 @@ KERNEL void dft4 (const Value& a0r, const Value& a0i, const Value& a1r, const Va
     yi[3 * stride] = t1i - t3i;
 }
 
-template <typename Value> KERNEL Radix8Out<Value> dft8 (const Value* ar, const Value* ai)
+KERNEL Radix8Out dft8 (const float* ar, const float* ai)
 {
     const float h = 0.70710678118654752f; // cos (π/4)
-    Value ur[4], ui[4], vr[4], vi[4];
+    float ur[4], ui[4], vr[4], vi[4];
     for (int t = 0; t < 4; ++t)
     {
         ur[t] = ar[t] + ar[t + 4];
@@ -236,10 +225,10 @@ template <typename Value> KERNEL Radix8Out<Value> dft8 (const Value* ar, const V
         vi[t] = ai[t] - ai[t + 4];
     }
     // The differences turned by exp (2πit/8) give the odd outputs, the sums the even ones.
-    const Value v1r = h * (vr[1] - vi[1]), v1i = h * (vr[1] + vi[1]);
-    const Value v2r = -vi[2], v2i = vr[2];
-    const Value v3r = -h * (vr[3] + vi[3]), v3i = h * (vr[3] - vi[3]);
-    Radix8Out<Value> y;
+    const float v1r = h * (vr[1] - vi[1]), v1i = h * (vr[1] + vi[1]);
+    const float v2r = -vi[2], v2i = vr[2];
+    const float v3r = -h * (vr[3] + vi[3]), v3i = h * (vr[3] - vi[3]);
+    Radix8Out y;
     dft4 (ur[0], ui[0], ur[1], ui[1], ur[2], ui[2], ur[3], ui[3], y.r, y.i, 2);
     dft4 (vr[0], vi[0], v1r, v1i, v2r, v2i, v3r, v3i, y.r + 1, y.i + 1, 2);
     return y;
@@ -275,56 +264,6 @@ KERNEL void radix8Group (int s, std::ptrdiff_t ms, const float* __restrict xr, c
         {
             yr[q + k * stride] = twr[k] * y.r[k] - twi[k] * y.i[k];
             yi[q + k * stride] = twr[k] * y.i[k] + twi[k] * y.r[k];
-        }
-    }
-}
-
-/** The radix-8 stage of stride 4 (N >= 64), two groups at a time: their 2 × 4 butterflies fill eight lanes, each lane
-    computing what the group's own loop computes, and groups p and p + 1 are contiguous at the inputs. */
-KERNEL void radix8StageOfStride4 (int N, const float* __restrict xr, const float* __restrict xi, float* __restrict yr,
-                                  float* __restrict yi, const float* __restrict table)
-{
-    using Lanes = float __attribute__ ((vector_size (32)));
-    constexpr int s = 4;
-    const int m = N / s / 8;
-    const std::ptrdiff_t ms = static_cast<std::ptrdiff_t> (m) * s;
-    // Lanes 0-3 of an output go to group p, lanes 4-7 to group p + 1, 8s floats further.
-    const auto store = [] (const Lanes& v, float* y)
-    {
-        std::memcpy (y, &v, sizeof v / 2);
-        std::memcpy (y + 8 * s, reinterpret_cast<const char*> (&v) + sizeof v / 2, sizeof v / 2);
-    };
-    for (int p = 0; p < m; p += 2)
-    {
-        // The twiddles of both groups by the recurrence of laterRadix8Stage(), lane by lane.
-        const float c0 = p == 0 ? 1.0f : table[p], s0 = p == 0 ? 0.0f : table[2 * m - p];
-        const float c1 = table[p + 1], s1 = table[2 * m - p - 1];
-        const float first[2][8]{{c0, c0, c0, c0, c1, c1, c1, c1}, {s0, s0, s0, s0, s1, s1, s1, s1}};
-        Lanes twr[8], twi[8], ar[8], ai[8];
-        std::memcpy (&twr[1], first[0], sizeof twr[1]);
-        std::memcpy (&twi[1], first[1], sizeof twi[1]);
-        UNROLLED
-        for (int k = 2; k < 8; ++k)
-        {
-            twr[k] = twr[k - 1] * twr[1] - twi[k - 1] * twi[1];
-            twi[k] = twr[k - 1] * twi[1] + twi[k - 1] * twr[1];
-        }
-        UNROLLED
-        for (int t = 0; t < 8; ++t)
-        {
-            std::memcpy (&ar[t], xr + s * p + t * ms, sizeof ar[t]);
-            std::memcpy (&ai[t], xi + s * p + t * ms, sizeof ai[t]);
-        }
-        const auto y = dft8 (ar, ai);
-        float* outR = yr + 8 * s * p;
-        float* outI = yi + 8 * s * p;
-        store (y.r[0], outR);
-        store (y.i[0], outI);
-        UNROLLED
-        for (int k = 1; k < 8; ++k)
-        {
-            store (twr[k] * y.r[k] - twi[k] * y.i[k], outR + k * s);
-            store (twr[k] * y.i[k] + twi[k] * y.r[k], outI + k * s);
         }
     }
 }
@@ -385,9 +324,7 @@ VECTOR_CLONES void radix4Stage (int N, int s, const float* xr, const float* xi, 
 VECTOR_CLONES void radix8Stage (int N, int s, const float* xr, const float* xi, float* yr, float* yi,
                                 const float* table)
 {
-    if (s == 4 && N >= 64)
-        radix8StageOfStride4 (N, xr, xi, yr, yi, table);
-    else if (s == 4)
+    if (s == 4)
         laterRadix8Stage<4> (N, s, xr, xi, yr, yi, table);
     else
         laterRadix8Stage<0> (N, s, xr, xi, yr, yi, table);
