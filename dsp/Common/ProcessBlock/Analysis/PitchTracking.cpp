@@ -158,56 +158,51 @@ VECTOR_CLONES void measureExcess (int first, int end, const float* __restrict po
     }
 }
 
-/** The largest value above 0 of x[first, end), or 0. Running maxima over eight lanes, reduced pairwise, give the same
-    value as a scan in order, since only values above the running one are taken (never a NaN, never a -0 over a +0). */
-VECTOR_CLONES float largestPositive (const float* __restrict x, int first, int end)
+/** The largest value of x[first, end) above floor, or floor. Running maxima over eight lanes, reduced pairwise, give
+    the same value as a scan in order, since only values above the running one are taken (never a NaN, never a -0
+    over a +0). */
+ALWAYS_INLINE float largestAbove (const float* __restrict x, int first, int end, float floor)
 {
-    using Lanes = float __attribute__ ((vector_size (32)));
-    Lanes running{};
-    int bin = first;
-    for (; bin + 8 <= end; bin += 8)
-    {
-        Lanes values;
-        std::memcpy (&values, x + bin, sizeof values);
-        running = values > running ? values : running;
-    }
-    float lanes[8];
-    std::memcpy (lanes, &running, sizeof lanes);
-    for (int width = 4; width > 0; width /= 2)
-        for (int k = 0; k < width; ++k)
-            lanes[k] = lanes[k + width] > lanes[k] ? lanes[k + width] : lanes[k];
-    float largest = lanes[0];
-    for (; bin < end; ++bin)
-        if (x[bin] > largest)
-            largest = x[bin];
-    return largest;
-}
-
-/** The first index of the largest value of x[0, n) above floor, or -1; that value in largest (floor when there is
-    none). Running maxima over eight lanes find the value as a scan in order would, since only values above the
-    running one are taken (never a NaN); a scan then finds its first index. */
-VECTOR_CLONES int firstIndexOfLargest (const float* __restrict x, int n, float floor, float& largest)
-{
-    using Lanes = float __attribute__ ((vector_size (32)));
     float lanes[8];
     std::fill (lanes, lanes + 8, floor);
+    int i = first;
+#if defined(__GNUC__) && ! defined(__clang__)
+    using Lanes = float __attribute__ ((vector_size (32)));
     Lanes running;
     std::memcpy (&running, lanes, sizeof running);
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
+    for (; i + 8 <= end; i += 8)
     {
         Lanes values;
         std::memcpy (&values, x + i, sizeof values);
         running = values > running ? values : running;
     }
     std::memcpy (lanes, &running, sizeof lanes);
+#else
+    for (; i + 8 <= end; i += 8)
+        for (int k = 0; k < 8; ++k)
+            lanes[k] = x[i + k] > lanes[k] ? x[i + k] : lanes[k];
+#endif
     for (int width = 4; width > 0; width /= 2)
         for (int k = 0; k < width; ++k)
             lanes[k] = lanes[k + width] > lanes[k] ? lanes[k + width] : lanes[k];
-    largest = lanes[0];
-    for (; i < n; ++i)
+    float largest = lanes[0];
+    for (; i < end; ++i)
         if (x[i] > largest)
             largest = x[i];
+    return largest;
+}
+
+/** The largest value above 0 of x[first, end), or 0. */
+VECTOR_CLONES float largestPositive (const float* __restrict x, int first, int end)
+{
+    return largestAbove (x, first, end, 0.0f);
+}
+
+/** The first index of the largest value of x[0, n) above floor, or -1; that value in largest (floor when there is
+    none), as a scan in order would find them. */
+VECTOR_CLONES int firstIndexOfLargest (const float* __restrict x, int n, float floor, float& largest)
+{
+    largest = largestAbove (x, 0, n, floor);
     if (! (largest > floor))
         return -1;
     int first = 0;
