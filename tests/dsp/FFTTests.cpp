@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -296,4 +300,62 @@ TEST (FFT, SharedTablesGiveTheSameSpectraAsTablesOfItsOwnAtEverySizeAndStayUnwri
     auto grown = randomSignal (16384, 3u);
     second.mayer_realfft (16384, grown.data());
     EXPECT_EQ (std::vector<float> (shared.trigTable, shared.trigTable + 4096), wBefore);
+}
+
+TEST (FFT, AZeroPaddedTransformGivesTheMayerBinsBitForBitInBinOrderAndReadsOnlyItsSamples)
+{
+    const auto bits = [] (float x)
+    {
+        std::uint32_t b = 0;
+        std::memcpy (&b, &x, sizeof b);
+        return b;
+    };
+    FFT fft;
+    ASSERT_TRUE (fft.useSharedTables (8192));
+    // Signed and exact zeros too: a zero taken for granted could flip the sign of a bin that comes out zero.
+    enum class Signal
+    {
+        noiseWithZeros,
+        negativeZeros,
+        impulseAmongNegativeZeros
+    };
+    const Signal signals[]{Signal::noiseWithZeros, Signal::negativeZeros, Signal::impulseAmongNegativeZeros};
+    for (int run = 0; run < 3 * 8; ++run)
+    {
+        const Signal signal = signals[run / 8];
+        const int n = 64 << (run % 8);
+        const size_t half = static_cast<size_t> (n / 2);
+        auto samples = randomSignal (n / 2, static_cast<unsigned> (n) + 7u);
+        for (size_t i = 0; i < half; ++i)
+            if (signal != Signal::noiseWithZeros || i % 5 == 0)
+                samples[i] = i % 10 == 0 && signal == Signal::noiseWithZeros ? 0.0f : -0.0f;
+        samples[1] = signal == Signal::negativeZeros ? -0.0f : 1.0e30f;
+        samples[3] = signal == Signal::noiseWithZeros ? -1.0e-30f : samples[3];
+
+        std::vector<float> expected (static_cast<size_t> (n), 0.0f);
+        std::copy (samples.begin(), samples.end(), expected.begin());
+        fft.mayer_realfft (n, expected.data());
+
+        // Past the samples, the scratch and past the outputs lie values the transform must neither read nor write.
+        const float guard = std::numeric_limits<float>::quiet_NaN();
+        std::vector<float> input (samples);
+        input.resize (static_cast<size_t> (n), guard);
+        std::vector<float> scratch (static_cast<size_t> (n), guard);
+        std::vector<float> re (half + 1, guard), im (half + 1, guard);
+        fft.realfftOfZeroPadded (n, input.data(), scratch.data(), re.data(), im.data());
+
+        EXPECT_TRUE (std::equal (samples.begin(), samples.end(), input.begin())) << n << " points";
+        EXPECT_EQ (bits (im[0]), bits (0.0f)) << n << " points";
+        for (size_t k = 0; k < half; ++k)
+        {
+            ASSERT_EQ (bits (re[k]), bits (expected[k]))
+                << n << " points, R[" << k << "], signal " << static_cast<int> (signal);
+            if (k > 0)
+            {
+                ASSERT_EQ (bits (im[k]), bits (expected[static_cast<size_t> (n) - k]))
+                    << n << " points, I[" << k << "], signal " << static_cast<int> (signal);
+            }
+        }
+        EXPECT_TRUE (std::isnan (re[half]) && std::isnan (im[half])) << n << " points";
+    }
 }

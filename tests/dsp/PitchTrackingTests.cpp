@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -233,6 +234,84 @@ TEST (PitchTracking, APeakAtTheTopOfA4096FrameMasksPastTheSearchedBinsWithoutOve
         const double f = 0.4993 * rate;
         EXPECT_NEAR (estimate (tracker, sine (f, rate, PitchTracking::maxFrameLength)), noteOf (f), 0.01)
             << rate << " Hz";
+    }
+}
+
+TEST (PitchTracking, APeakRaisesTheMaskToTheFormulaWithinFiftyBinsAndNowhereElse)
+{
+    // The formula as published: twice the peak's power within one bin, the power over 1 + d^4 beyond, never lowered.
+    const auto naive = [] (int bestIndex, float power, std::vector<float> mask)
+    {
+        for (int bin = std::max (2, bestIndex - 50); bin < bestIndex + 50; ++bin)
+        {
+            const auto d = static_cast<float> (bin - bestIndex);
+            const float value = std::abs (d) < 2.0f ? 2.0f * power : power / (1.0f + d * d * d * d);
+            mask[static_cast<size_t> (bin)] = std::max (mask[static_cast<size_t> (bin)], value);
+        }
+        return mask;
+    };
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<float> uniform (0.0f, 1.0f);
+    const size_t size = PitchTracking::maxFrameLength + 50;
+    for (const int bestIndex : {2, 3, 4, 51, 52, 53, 700, PitchTracking::maxFrameLength - 1})
+        for (const float power : {1.0f, 3.0e-7f, 2.5e30f})
+        {
+            std::vector<float> mask (size);
+            for (auto& m : mask)
+                m = uniform (rng) < 0.3f ? power * uniform (rng) : 0.0f;
+            const auto expected = naive (bestIndex, power, mask);
+            PitchTracking::sigmund_remask (bestIndex, power, power, mask.data());
+            for (size_t bin = 0; bin < size; ++bin)
+                ASSERT_EQ (mask[bin], expected[bin])
+                    << "peak at " << bestIndex << ", power " << power << ", bin " << bin;
+        }
+}
+
+TEST (PitchTracking, AFramesPeaksDoNotDependOnTheFramesAnalysedBefore)
+{
+    // The tracker keeps work areas between frames (the mask is cleared only where the last frame raised it).
+    struct Case
+    {
+        const char* name;
+        Frame before;
+        Frame frame;
+    };
+    const Case cases[]{
+        {"a saw over 4096, then a sung tone over 2048", makeTone (Tone::saw, 97.0, 48000.0, 4096, 0.0f, 1),
+         makeTone (Tone::sung, 220.0, 48000.0, 2048, 0.01f, 2)},
+        {"noise over 2048, then a sine near the top of 256", makeTone (Tone::sine, 0.0, 48000.0, 2048, 0.5f, 3),
+         makeTone (Tone::sine, 23000.0, 48000.0, 256, 0.0f, 4)},
+        {"a sung tone over 1024, then a saw over 4096", makeTone (Tone::sung, 330.0, 48000.0, 1024, 0.0f, 5),
+         makeTone (Tone::saw, 55.0, 48000.0, 4096, 0.001f, 6)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PitchTracking fresh, used;
+        fresh.init (1, 48000.0);
+        used.init (1, 48000.0);
+        PitchTracking::peak expected[PitchTracking::maxPeaks]{}, got[PitchTracking::maxPeaks]{};
+        int expectedCount = 0, gotCount = 0;
+        float expectedPower = 0.0f, gotPower = 0.0f;
+        auto before = c.before.samples;
+        auto frame = c.frame.samples;
+        used.getRawPeaks (static_cast<int> (before.size()), before.data(), PitchTracking::maxPeaks, got, &gotCount,
+                          &gotPower, 1.0e6f, 48000.0f);
+        ASSERT_GT (gotCount, 0);
+        used.getRawPeaks (static_cast<int> (frame.size()), frame.data(), PitchTracking::maxPeaks, got, &gotCount,
+                          &gotPower, 1.0e6f, 48000.0f);
+        fresh.getRawPeaks (static_cast<int> (frame.size()), frame.data(), PitchTracking::maxPeaks, expected,
+                           &expectedCount, &expectedPower, 1.0e6f, 48000.0f);
+        ASSERT_GT (expectedCount, 0);
+        ASSERT_EQ (gotCount, expectedCount);
+        EXPECT_EQ (gotPower, expectedPower);
+        for (int k = 0; k < expectedCount; ++k)
+        {
+            EXPECT_EQ (got[k].frequency, expected[k].frequency) << "peak " << k;
+            EXPECT_EQ (got[k].amplitude, expected[k].amplitude) << "peak " << k;
+            EXPECT_EQ (got[k].realAmplitude, expected[k].realAmplitude) << "peak " << k;
+            EXPECT_EQ (got[k].imaginaryAmplitude, expected[k].imaginaryAmplitude) << "peak " << k;
+        }
     }
 }
 

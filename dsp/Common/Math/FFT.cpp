@@ -119,16 +119,19 @@ KERNEL void storeRadix4 (float* yr, float* yi, const Radix4Out& y)
 /** First radix-4 stage (stride 1): reads the source, interleaved (re, im pairs, sourceStride 2) or
     split (sourceStride 1), and writes the split output. Twiddles w^p, w^2p, w^3p with w = exp (2πi/N);
     w^p comes from the quarter-wave table of size N (cos at p, sin at N/4 - p), its square and cube are
-    computed. */
-template <int sourceStride>
+    computed. With upperHalfZero the second half of the source is not read but taken as zeros: literal zeros,
+    which the compiler folds only where IEEE arithmetic allows, so the output is bit for bit that of real ones. */
+template <int sourceStride, bool upperHalfZero = false>
 KERNEL void firstRadix4Stage (int N, const float* __restrict sourceRe, const float* __restrict sourceIm,
                               float* __restrict yr, float* __restrict yi, const float* __restrict table)
 {
     const int m = N / 4;
     const std::ptrdiff_t ms = sourceStride * m;
+    const auto upper = [&] (const float* x, std::ptrdiff_t k) { return upperHalfZero ? 0.0f : x[k]; };
     storeRadix4 (yr, yi,
-                 radix4 (sourceRe[0], sourceIm[0], sourceRe[ms], sourceIm[ms], sourceRe[2 * ms], sourceIm[2 * ms],
-                         sourceRe[3 * ms], sourceIm[3 * ms], 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f));
+                 radix4 (sourceRe[0], sourceIm[0], sourceRe[ms], sourceIm[ms], upper (sourceRe, 2 * ms),
+                         upper (sourceIm, 2 * ms), upper (sourceRe, 3 * ms), upper (sourceIm, 3 * ms), 1.0f, 0.0f, 1.0f,
+                         0.0f, 1.0f, 0.0f));
     for (int p = 1; p < m; ++p)
     {
         const std::ptrdiff_t k = sourceStride * p;
@@ -136,9 +139,9 @@ KERNEL void firstRadix4Stage (int N, const float* __restrict sourceRe, const flo
         const float w2r = w1r * w1r - w1i * w1i, w2i = 2.0f * w1r * w1i;
         const float w3r = w1r * w2r - w1i * w2i, w3i = w1r * w2i + w1i * w2r;
         storeRadix4 (yr + 4 * p, yi + 4 * p,
-                     radix4 (sourceRe[k], sourceIm[k], sourceRe[k + ms], sourceIm[k + ms], sourceRe[k + 2 * ms],
-                             sourceIm[k + 2 * ms], sourceRe[k + 3 * ms], sourceIm[k + 3 * ms], w1r, w1i, w2r, w2i, w3r,
-                             w3i));
+                     radix4 (sourceRe[k], sourceIm[k], sourceRe[k + ms], sourceIm[k + ms], upper (sourceRe, k + 2 * ms),
+                             upper (sourceIm, k + 2 * ms), upper (sourceRe, k + 3 * ms), upper (sourceIm, k + 3 * ms),
+                             w1r, w1i, w2r, w2i, w3r, w3i));
     }
 }
 
@@ -298,6 +301,12 @@ VECTOR_CLONES void firstStageFromInterleaved (int N, const float* source, float*
     firstRadix4Stage<2> (N, source, source + 1, yr, yi, table);
 }
 
+VECTOR_CLONES void firstStageFromInterleavedLowerHalf (int N, const float* source, float* yr, float* yi,
+                                                       const float* table)
+{
+    firstRadix4Stage<2, true> (N, source, source + 1, yr, yi, table);
+}
+
 VECTOR_CLONES void firstStageFromSplit (int N, const float* source, float* yr, float* yi, const float* table)
 {
     firstRadix4Stage<1> (N, source, source + N, yr, yi, table);
@@ -384,6 +393,22 @@ VECTOR_CLONES void realPassMayerInPlace (int h, float* __restrict reLow, float* 
         reHigh[h - k] = x.highRe;
         imHigh[h - k] = x.lowIm;
         imLow[k] = x.highIm;
+    }
+}
+
+/** Real pass into split arrays in bin order: R[k] in re, I[k] in im, for the low bins k and the high ones h - k. */
+VECTOR_CLONES void realPassSplit (int h, const float* __restrict zrLow, const float* __restrict zrHigh,
+                                  const float* __restrict ziLow, const float* __restrict ziHigh,
+                                  const float* __restrict table, float* __restrict reLow, float* __restrict reHigh,
+                                  float* __restrict imLow, float* __restrict imHigh)
+{
+    for (int k = 1; k < h; ++k)
+    {
+        const auto x = realPassPair (table[k], table[h - k], zrLow[k], ziLow[k], zrHigh[h - k], ziHigh[h - k]);
+        reLow[k] = x.lowRe;
+        imLow[k] = x.lowIm;
+        reHigh[h - k] = x.highRe;
+        imHigh[h - k] = x.highIm;
     }
 }
 
@@ -544,13 +569,15 @@ const float* FFT::cosineTable (int S, const int* ip, const float* w)
     return levelTable (S, nw, w);
 }
 
-float* FFT::cftfsub (int N, const float* source, bool interleavedSource, float* first, float* second, const float* w,
+float* FFT::cftfsub (int N, const float* source, SourceLayout layout, float* first, float* second, const float* w,
                      int nw)
 {
     float* x = first;
     float* y = second;
-    if (interleavedSource)
+    if (layout == SourceLayout::interleaved)
         firstStageFromInterleaved (N, source, x, x + N, levelTable (N, nw, w));
+    else if (layout == SourceLayout::interleavedLowerHalf)
+        firstStageFromInterleavedLowerHalf (N, source, x, x + N, levelTable (N, nw, w));
     else
         firstStageFromSplit (N, source, x, x + N, levelTable (N, nw, w));
 
@@ -642,7 +669,7 @@ float* FFT::forwardComplex (int n, float* source, const int* ip, const float* w)
         second = work;
         source = work;
     }
-    return cftfsub (N, source, true, first, second, w, ip[0]);
+    return cftfsub (N, source, SourceLayout::interleaved, first, second, w, ip[0]);
 }
 
 void FFT::rdft (int n, int sign, float* a, int* ip, float* w)
@@ -661,7 +688,7 @@ void FFT::rdft (int n, int sign, float* a, int* ip, float* w)
     else
     {
         rftbsub (n, a, work, postTable);
-        const float* z = cftfsub (N, work, false, a, work, w, ip[0]);
+        const float* z = cftfsub (N, work, SourceLayout::split, a, work, w, ip[0]);
         if (z == a)
         {
             std::memcpy (work, a, sizeof (float) * static_cast<size_t> (n));
@@ -683,6 +710,24 @@ void FFT::mayer_realfft (int n, float* data)
     int* ip = bitReversalWork;
     float* w = trigTable;
     prepareTables (n, ip, w);
-    const float* z = cftfsub (n / 2, data, true, work, data, w, ip[0]);
+    const float* z = cftfsub (n / 2, data, SourceLayout::interleaved, work, data, w, ip[0]);
     rftfsub_mayer (n, z, data, cosineTable (n, ip, w));
+}
+
+void FFT::realfftOfZeroPadded (int n, const float* samples, float* scratch, float* re, float* im)
+{
+    if (! isPowerOfTwo (n) || ! ooura_init (n))
+        return;
+
+    int* ip = bitReversalWork;
+    float* w = trigTable;
+    prepareTables (n, ip, w);
+    const int N = n / 2;
+    const int h = N / 2;
+    const float* z = cftfsub (N, samples, SourceLayout::interleavedLowerHalf, work, scratch, w, ip[0]);
+    realPassSplit (h, z, z + N - h, z + N, z + n - h, cosineTable (n, ip, w), re, re + N - h, im, im + N - h);
+    re[0] = z[0] + z[N];
+    im[0] = 0.0f;
+    re[h] = z[h];
+    im[h] = z[N + h];
 }

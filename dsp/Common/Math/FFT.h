@@ -51,6 +51,12 @@ public:
         data is left unchanged. Allocates only when n exceeds the prepared size. */
     void mayer_realfft (int n, float* data);
 
+    /** The transform of mayer_realfft() for n points whose second half is zero, given only the first n/2 samples
+        (left unchanged), into arrays in bin order: re[k] = R[k] for 0 <= k < n/2, im[0] = 0 and im[k] = I[k] for
+        0 < k < n/2, bit for bit the values mayer_realfft() gives. scratch holds n floats of work; none of the four
+        arrays may overlap. Same sizes and preparation as mayer_realfft(); otherwise nothing is written. */
+    void realfftOfZeroPadded (int n, const float* samples, float* scratch, float* re, float* im);
+
     /** The package's real DFT in place, unscaled. sign 1: a[2k] = R[k], a[2k + 1] = I[k] for
         0 < k < n/2, a[0] = R[0], a[1] = R[n/2]. sign -1: the inverse of that layout without the 2/n
         scale. ip and w are the work area and the cos/sin table (2 + √(n/2) ints, n/2 floats, ip[0] = 0
@@ -85,11 +91,19 @@ private:
         buffer of the ping-pong, and the split result always ends in the work buffer. */
     float* forwardComplex (int n, float* source, const int* ip, const float* w);
 
-    /** Complex FFT of N >= 4 points with exponent +2πi/N: reads the source (interleaved or split),
-        then ping-pongs between first and second; returns the buffer that holds the result in split form
-        (real parts, then imaginary parts). */
-    static float* cftfsub (int N, const float* source, bool interleavedSource, float* first, float* second,
-                           const float* w, int nw);
+    /** How the complex transform's source holds its N points: re, im pairs, the same with only the first N/2
+        pairs given (the rest are zeros), or all real parts, then all imaginary parts. */
+    enum class SourceLayout
+    {
+        interleaved,
+        interleavedLowerHalf,
+        split
+    };
+
+    /** Complex FFT of N >= 4 points with exponent +2πi/N: reads the source, then ping-pongs between first and
+        second; returns the buffer that holds the result in split form (real parts, then imaginary parts). */
+    static float* cftfsub (int N, const float* source, SourceLayout layout, float* first, float* second, const float* w,
+                           int nw);
 
     /** The table cos (2πp/S), p < S/4, of size S inside w. */
     static const float* cosineTable (int S, const int* ip, const float* w);

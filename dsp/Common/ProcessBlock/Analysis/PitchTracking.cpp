@@ -1,13 +1,12 @@
 #include "PitchTracking.h"
 
+#include "../../Math/VectorClones.h"
+
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -22,7 +21,7 @@ constexpr int negativeBins = 4;
 constexpr float peakThresholdFactor = 0.6f;
 constexpr float peakMaskFactor = 1.0f;
 constexpr int maskReach = 50;
-constexpr int excessGroupSize = 32;
+constexpr int excessGroupSize = 64;
 constexpr float highestFrequency = 1000000.0f;
 
 constexpr float harmonics = 6.0f;
@@ -78,28 +77,78 @@ int log2Of (int n)
     return bits;
 }
 
+/** binsPerLog · ln (j + 1) for each subharmonic j, with binsPerLog the pitch bins per unit of ln: the same products
+    the vote formed per peak. */
+const std::array<float, subharmonics> subharmonicOffsets = []
+{
+    const auto binsPerLog = static_cast<float> (pitchBinsPerOctave / ln2);
+    std::array<float, subharmonics> offsets{};
+    for (int j = 0; j < subharmonics; ++j)
+        offsets[static_cast<std::size_t> (j)] = binsPerLog * std::log (static_cast<float> (j) + 1.0f);
+    return offsets;
+}();
+
 bool isValidFrameLength (unsigned long n)
 {
     return n >= 32 && n <= static_cast<unsigned long> (PitchTracking::maxFrameLength) && (n & (n - 1)) == 0;
 }
 
-/** The mask a peak at bestIndex raises over [first, end): branch-free and through restrict pointers, so that the
-    loop vectorises. */
-void raiseMask (int first, int end, int bestIndex, float powerMask, float nearValue, float* __restrict maskBuffer)
+/** 1 + d⁴ for the distances d from -maskReach to maskReach - 1, at maskDenominators[maskReach + d]: whole numbers
+    below 2^24, so each is exactly the float the mask's formula computes. */
+const std::array<float, 2 * maskReach> maskDenominators = []
 {
-    for (int bin = first; bin < end; ++bin)
+    std::array<float, 2 * maskReach> denominators{};
+    for (int d = -maskReach; d < maskReach; ++d)
     {
-        const float distance = static_cast<float> (bin - bestIndex);
-        const float far = powerMask / (1.0f + distance * distance * distance * distance);
-        const float value = (distance < 2.0f && distance > -2.0f) ? nearValue : far;
-        const float current = maskBuffer[bin];
-        maskBuffer[bin] = value > current ? value : current;
+        const auto distance = static_cast<float> (d);
+        denominators[static_cast<std::size_t> (d + maskReach)] = 1.0f + distance * distance * distance * distance;
+    }
+    return denominators;
+}();
+
+/** mask[d] = max (value / denominator[d], mask[d]) over the distances [first, end), through restrict pointers so that
+    the loop vectorises. */
+VECTOR_CLONES void raiseMaskFar (int first, int end, float value, const float* __restrict denominator,
+                                 float* __restrict mask)
+{
+    for (int d = first; d < end; ++d)
+    {
+        const float far = value / denominator[d];
+        const float current = mask[d];
+        mask[d] = far > current ? far : current;
+    }
+}
+
+/** The mask a peak at bestIndex raises over [first, end): nearValue within one bin of the peak, powerMask / (1 + d⁴)
+    at a distance d beyond. */
+void raiseMask (int first, int end, int bestIndex, float powerMask, float nearValue, float* maskBuffer)
+{
+    float* mask = maskBuffer + bestIndex;
+    const float* denominator = maskDenominators.data() + maskReach;
+    first -= bestIndex;
+    end -= bestIndex;
+    const int nearFirst = std::max (first, -1), nearEnd = std::min (end, 2);
+    raiseMaskFar (first, std::min (end, -1), powerMask, denominator, mask);
+    for (int d = nearFirst; d < nearEnd; ++d)
+        mask[d] = nearValue > mask[d] ? nearValue : mask[d];
+    raiseMaskFar (std::max (first, 2), end, powerMask, denominator, mask);
+}
+
+/** The power of bins [0, n) of the Hann-windowed spectrum, whose bins are differences of the neighbouring ones. This
+    file is compiled without fused multiply-adds, so the AVX2 clone rounds as the baseline does. */
+VECTOR_CLONES void windowedPower (int n, const float* __restrict re, const float* __restrict im,
+                                  float* __restrict power)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float x1 = re[i + 1] - re[i - 1], x2 = im[i + 1] - im[i - 1];
+        power[i] = x1 * x1 + x2 * x2;
     }
 }
 
 /** excess[bin] = power[bin] - max (0.6 (power[bin - 2] + power[bin + 2]), mask[bin]) over [first, end). */
-void measureExcess (int first, int end, const float* __restrict power, const float* __restrict mask,
-                    float* __restrict excess, float thresholdFactor)
+VECTOR_CLONES void measureExcess (int first, int end, const float* __restrict power, const float* __restrict mask,
+                                  float* __restrict excess, float thresholdFactor)
 {
     for (int bin = first; bin < end; ++bin)
     {
@@ -109,35 +158,57 @@ void measureExcess (int first, int end, const float* __restrict power, const flo
     }
 }
 
-/** The largest value above 0 of x[first, end), or 0. Running maxima over eight lanes give the same value as a scan
-    in order, since only values above the running one are taken (never a NaN, never a -0 over a +0): maxps (x, m)
-    is exactly x > m ? x : m. */
-float largestPositive (const float* __restrict x, int first, int end)
+/** The largest value of x[first, end) above floor, or floor. Running maxima over eight lanes, reduced pairwise, give
+    the same value as a scan in order, since only values above the running one are taken (never a NaN, never a -0
+    over a +0). */
+ALWAYS_INLINE float largestAbove (const float* __restrict x, int first, int end, float floor)
 {
-    float lanes[8]{};
-    int bin = first;
-#if defined(__SSE2__)
-    __m128 low = _mm_setzero_ps(), high = _mm_setzero_ps();
-    for (; bin + 8 <= end; bin += 8)
+    float lanes[8];
+    std::fill (lanes, lanes + 8, floor);
+    int i = first;
+#if defined(__GNUC__) && ! defined(__clang__)
+    using Lanes = float __attribute__ ((vector_size (32)));
+    Lanes running;
+    std::memcpy (&running, lanes, sizeof running);
+    for (; i + 8 <= end; i += 8)
     {
-        low = _mm_max_ps (_mm_loadu_ps (x + bin), low);
-        high = _mm_max_ps (_mm_loadu_ps (x + bin + 4), high);
+        Lanes values;
+        std::memcpy (&values, x + i, sizeof values);
+        running = values > running ? values : running;
     }
-    _mm_storeu_ps (lanes, low);
-    _mm_storeu_ps (lanes + 4, high);
+    std::memcpy (lanes, &running, sizeof lanes);
 #else
-    for (; bin + 8 <= end; bin += 8)
+    for (; i + 8 <= end; i += 8)
         for (int k = 0; k < 8; ++k)
-            lanes[k] = x[bin + k] > lanes[k] ? x[bin + k] : lanes[k];
+            lanes[k] = x[i + k] > lanes[k] ? x[i + k] : lanes[k];
 #endif
-    float largest = 0.0f;
-    for (; bin < end; ++bin)
-        if (x[bin] > largest)
-            largest = x[bin];
-    for (const float lane : lanes)
-        if (lane > largest)
-            largest = lane;
+    for (int width = 4; width > 0; width /= 2)
+        for (int k = 0; k < width; ++k)
+            lanes[k] = lanes[k + width] > lanes[k] ? lanes[k + width] : lanes[k];
+    float largest = lanes[0];
+    for (; i < end; ++i)
+        if (x[i] > largest)
+            largest = x[i];
     return largest;
+}
+
+/** The largest value above 0 of x[first, end), or 0. */
+VECTOR_CLONES float largestPositive (const float* __restrict x, int first, int end)
+{
+    return largestAbove (x, first, end, 0.0f);
+}
+
+/** The first index of the largest value of x[0, n) above floor, or -1; that value in largest (floor when there is
+    none), as a scan in order would find them. */
+VECTOR_CLONES int firstIndexOfLargest (const float* __restrict x, int n, float floor, float& largest)
+{
+    largest = largestAbove (x, 0, n, floor);
+    if (! (largest > floor))
+        return -1;
+    int first = 0;
+    while (! (x[first] == largest))
+        ++first;
+    return first;
 }
 
 /** C's truncating float-to-int conversion where it is defined; false for NaN and values out of range. */
@@ -191,30 +262,26 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
 
     float* re = spectrumReal.data() + negativeBins;
     float* im = spectrumImaginary.data() + negativeBins;
-    float* bins = transform.data();
+    float* scratch = transform.data();
     float* powerOfBin = power.data();
     float* maskOfBin = mask.data();
 
-    std::fill (mask.begin(), mask.begin() + n + maskReach, 0.0f);
-    std::copy (frame, frame + n, bins);
-    std::fill (bins + n, bins + 2 * n, 0.0f);
-    fft.mayer_realfft (2 * n, bins);
-
-    std::copy (bins, bins + n, re);
-    for (int i = 1; i < n - 1; ++i)
-        im[i] = bins[2 * n - i];
-    im[0] = im[n - 1] = 0.0f;
+    // The mask is zero outside the reach of the last frame's peaks.
+    for (int k = 0; k < maskedPeakCount; ++k)
+    {
+        const int bin = maskedPeaks[k];
+        std::fill (maskOfBin + std::max (2, bin - maskReach), maskOfBin + bin + maskReach, 0.0f);
+    }
+    maskedPeakCount = 0;
+    fft.realfftOfZeroPadded (2 * n, frame, scratch, re, im);
+    im[n - 1] = 0.0f;
     for (int i = 1; i <= negativeBins; ++i)
     {
         re[-i] = re[i];
         im[-i] = -im[i];
     }
 
-    for (int i = 0; i < maxBin; ++i)
-    {
-        const float x1 = re[i + 1] - re[i - 1], x2 = im[i + 1] - im[i - 1];
-        powerOfBin[i] = x1 * x1 + x2 * x2;
-    }
+    windowedPower (maxBin, re, im, powerOfBin);
     // Summed in order, apart from the loop above, which then vectorises.
     float totalPower = 0.0f;
     for (int i = 2; i < maxBin; ++i)
@@ -261,6 +328,7 @@ void PitchTracking::getRawPeaks (int n, float* frame, int maxPeakCount, peak* pe
             break;
 
         sigmund_remask (bestIndex, maxPower * peakMaskFactor, maxPower, maskOfBin);
+        maskedPeaks[maskedPeakCount++] = bestIndex;
         refreshExcess (bestIndex - maskReach, bestIndex + maskReach);
 
         const float* r = re + bestIndex;
@@ -424,7 +492,7 @@ void PitchTracking::sigmund_getpitch (int found, peak* peakList, float* frequenc
             const float loudness = std::pow (salient[i]->amplitude, loudnessPower);
             for (int j = 0; j < subharmonics; ++j)
             {
-                const float subIndex = index - binsPerLog * std::log (static_cast<float> (j) + 1.0f);
+                const float subIndex = index - subharmonicOffsets[static_cast<std::size_t> (j)];
                 int low = 0;
                 if (! truncateToInt (subIndex - 0.5f, low))
                     break;
@@ -433,21 +501,23 @@ void PitchTracking::sigmund_getpitch (int found, peak* peakList, float* frequenc
                     break;
                 if (high >= pitchBins)
                     continue;
-                for (int k = std::max (low, 0); k <= high; ++k)
-                    weights[k] += loudness * harmonicCount / (harmonicCount + static_cast<float> (j));
+                const float vote = loudness * harmonicCount / (harmonicCount + static_cast<float> (j));
+                if (low >= 0)
+                {
+                    weights[low] += vote;
+                    weights[low + 1] += vote;
+                    weights[high] += vote;
+                }
+                else
+                    for (int k = 0; k <= high; ++k)
+                        weights[k] += vote;
             }
             sumLoudness += loudness;
         }
 
         float bestBin = -1.0f;
         float bestWeight = -1.0e20f;
-        int best = -1;
-        for (int i = 0; i < pitchBins; ++i)
-            if (weights[i] > bestWeight)
-            {
-                bestWeight = weights[i];
-                best = i;
-            }
+        const int best = firstIndexOfLargest (weights, pitchBins, bestWeight, bestWeight);
         if (bestWeight >= sumLoudness * winnerShare && best >= 0)
         {
             bestBin = static_cast<float> (best);

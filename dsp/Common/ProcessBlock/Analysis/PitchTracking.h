@@ -82,12 +82,15 @@ private:
     void estimate (float* frame, unsigned long frames);
 
     FFT fft;
-    /** The zero-padded frame and its spectrum: 2 · maxFrameLength floats. */
+    /** The transform's second work buffer: 2 · maxFrameLength floats. */
     std::vector<float> transform;
     /** Real and imaginary spectrum with room for the mirrored negative bins in front. */
     std::vector<float> spectrumReal, spectrumImaginary;
     /** Power per bin and the peak mask; the mask is raised up to 50 bins past the last searched bin. */
     std::vector<float> power, mask;
+    /** The bins of the peaks whose reach holds every mask value that is not 0. */
+    int maskedPeaks[maxPeaks]{};
+    int maskedPeakCount = 0;
     /** How far each bin's power exceeds its threshold, and the largest positive excess of each group of
         excessGroupSize bins: a new peak's mask changes only the bins within its reach. */
     std::vector<float> excess, groupExcess;
