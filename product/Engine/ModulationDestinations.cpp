@@ -2,6 +2,8 @@
 
 ModulationDestinations::ModulationDestinations (EModulator modulator)
 {
+    // Eleven effect destinations and four for each modulator that runs after this one: allocated once.
+    destinations.reserve (11 + 4 * static_cast<std::size_t> (modulator));
     const auto addAll = [this] (std::initializer_list<const char*> names)
     {
         for (const char* name : names)

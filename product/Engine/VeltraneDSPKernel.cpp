@@ -165,7 +165,7 @@ VeltraneDSPKernel::VeltraneDSPKernel()
       readIndexBuffer (workBuffer()), readRampBuffer (constantBlocks().ramp.data()),
       delayLine (std::make_unique<DelayLine>()), cutoffFilter (std::make_unique<BiquadFilter>()),
       outputGain (std::make_unique<Gain>()), dryWet (std::make_unique<TorvikDSP::DryWet>()),
-      mixBuffer (workBuffer()), lfos{std::make_unique<Lfo>(), std::make_unique<Lfo>()}, lfoBuffers{workBuffer(),
+      mixBuffer (dryWet->mixBuffer), lfos{std::make_unique<Lfo>(), std::make_unique<Lfo>()}, lfoBuffers{workBuffer(),
                                                                                                    workBuffer()},
       envelopeGain (std::make_unique<Gain>()), envelopeFollower (std::make_unique<EnvelopeFollower>()),
       envelopeBuffer (workBuffer()), clock (std::make_unique<Clock>()),

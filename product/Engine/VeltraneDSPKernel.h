@@ -184,7 +184,8 @@ private:
     std::unique_ptr<BiquadFilter> cutoffFilter;
     std::unique_ptr<Gain> outputGain;
     std::unique_ptr<TorvikDSP::DryWet> dryWet;
-    std::vector<float> mixBuffer;
+    /** The block's wet fraction: the dry/wet unit's own mix buffer, which the unit clips in place. */
+    std::vector<float>& mixBuffer;
     /** The output gain of the current block, shared by the channels. */
     GainParameters blockOutputGain;
     std::array<std::unique_ptr<Lfo>, 2> lfos;

@@ -138,6 +138,50 @@ TEST (Waveshaper, ADriveBufferActsSampleBySample)
     }
 }
 
+TEST (Waveshaper, AShaperBuiltForTheBufferedSigmoidAloneShapesLikeAGeneralOne)
+{
+    struct Case
+    {
+        const char* name;
+        float firstDrive, driveStep;
+        bool biasBuffer;
+    };
+    const Case cases[] = {
+        {"a varying amount", -0.9f, 0.00045f, false},
+        {"a constant non-zero amount", 0.5f, 0.0f, false},
+        {"a constant zero amount", 0.0f, 0.0f, false},
+        {"a varying amount after a bias buffer", 0.8f, -0.0004f, true},
+    };
+    constexpr unsigned long frames = 4096;
+    for (const auto& c : cases)
+    {
+        std::vector<float> drive (frames), bias (frames), phase (frames);
+        for (unsigned long i = 0; i < frames; ++i)
+        {
+            drive[i] = c.firstDrive + c.driveStep * static_cast<float> (i);
+            bias[i] = 10.0f * std::sin (0.01f * static_cast<float> (i));
+            phase[i] = std::fmod (0.37f + 0.0021f * static_cast<float> (i), 1.0f);
+        }
+        WaveshaperParameters p;
+        p.driveBuffer = drive.data();
+        p.driveIsBuffer = true;
+        p.biasBuffer = bias.data();
+        p.biasIsBuffer = c.biasBuffer;
+
+        Waveshaper general (false), sigmoidOnly (false, Waveshaper::Use::BufferedSigmoid);
+        for (auto* shaper : {&general, &sigmoidOnly})
+        {
+            shaper->init (2, 48000.0);
+            shaper->waveshape = Waveshaper::Sigmoid;
+            shaper->positiveCurve = true;
+        }
+        auto expected = phase, shaped = phase;
+        general.process (expected.data(), frames, 1, p);
+        sigmoidOnly.process (shaped.data(), frames, 1, p);
+        EXPECT_EQ (shaped, expected) << c.name;
+    }
+}
+
 TEST (Waveshaper, BiasShiftsTheSignalBeforeShaping)
 {
     Waveshaper shaper (false);

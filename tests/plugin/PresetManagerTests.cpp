@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 
+#include "BinaryData.h"
 #include "Input/FileIO.h"
 #include "Preset/ResourcesManager.h"
 
@@ -101,6 +102,26 @@ TEST_F (PresetLibrary, ListsAllUserFavouritesAndTheArchiveFolders)
     EXPECT_EQ (shaky->tags, (std::vector<juce::String>{"ALL", "FACTORY"}));
     EXPECT_EQ (shaky->directory, manager->directories[4]);
     EXPECT_EQ (manager->directories[4]->presetCount(), 4);
+}
+
+TEST_F (PresetLibrary, EveryInstanceSharesOneUnwrittenDecodingOfTheUserIcon)
+{
+    const auto decoded =
+        juce::ImageFileFormat::loadFrom (BinaryData::USER_png, static_cast<size_t> (BinaryData::USER_pngSize));
+    ASSERT_TRUE (decoded.isValid());
+    auto first = makeManager (processor);
+    TestProcessor secondProcessor;
+    auto second = makeManager (secondProcessor);
+
+    const auto& image = first->userDirectory->image;
+    EXPECT_EQ (image.getPixelData(), second->userDirectory->image.getPixelData());
+    ASSERT_EQ (image.getBounds(), decoded.getBounds());
+    EXPECT_EQ (image.getFormat(), decoded.getFormat());
+    first.reset();
+    const auto& kept = second->userDirectory->image;
+    for (int y = 0; y < decoded.getHeight(); ++y)
+        for (int x = 0; x < decoded.getWidth(); ++x)
+            ASSERT_EQ (kept.getPixelAt (x, y).getARGB(), decoded.getPixelAt (x, y).getARGB()) << x << ", " << y;
 }
 
 TEST_F (PresetLibrary, LoadsTheStartUpPresetUnmodified)

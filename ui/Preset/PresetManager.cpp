@@ -649,7 +649,8 @@ void PresetManager::createUserPresetFromFile (const juce::File& presetFile, cons
 
 juce::Image PresetManager::drawUserImage()
 {
-    return juce::ImageFileFormat::loadFrom (BinaryData::USER_png, static_cast<size_t> (BinaryData::USER_pngSize));
+    // Decoded once per process: every instance (and the browser's user icon) only draws it.
+    return juce::ImageCache::getFromMemory (BinaryData::USER_png, BinaryData::USER_pngSize);
 }
 
 bool PresetManager::isValidPresetName (const juce::String& presetName)

@@ -132,7 +132,7 @@ public:
                                      juce::ZipFile& archive);
     void retrievePresetFromFile (const juce::File& presetFile, PresetDirectory* presetDirectory);
     void createUserPresetFromFile (const juce::File& presetFile, const juce::String& presetName);
-    /** The USER directory's picture: the embedded user icon. */
+    /** The USER directory's picture: the embedded user icon, decoded once and shared by every instance. */
     juce::Image drawUserImage();
 
     /** Whether a typed name may become a preset file: not blank, at most 64 characters (and 240 bytes), not

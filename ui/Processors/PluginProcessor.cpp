@@ -179,8 +179,6 @@ PluginProcessor::PluginProcessor (DSPKernel* dspKernel, std::string product, Pre
       midiTimeOrigin (juce::Time::getMillisecondCounterHiRes() * 10.0)
 {
     slices.resize (reservedSlices);
-    for (auto& slice : slices)
-        slice.messages.reserve (reservedSliceMessages);
     outgoingMidi.ensureSize (reservedOutgoingMidiBytes);
 
     startTimerHz (60);
@@ -264,6 +262,10 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     const auto* output = getBus (false, 0);
     kernel->init (output != nullptr ? output->getNumberOfChannels() : 0, sampleRate);
     kernel->setup();
+    // Room for a block's MIDI only where a host delivers any: a processor without a MIDI input gets none.
+    if (acceptsMidi())
+        for (auto& slice : slices)
+            slice.messages.reserve (reservedSliceMessages);
     // A host may read the latency right after preparing, before any block: the figure for the current settings.
     setLatencySamples (kernel->getLatency());
     presetManager->sortPresets();

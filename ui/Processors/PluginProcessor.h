@@ -150,7 +150,8 @@ private:
     std::vector<std::future<void>> backgroundTasks;
     double midiTimeOrigin = 0.0;
 
-    /** Reused every block so slicing never allocates; a block with more note events merges its last ones. */
+    /** Reused every block so slicing never allocates (their messages reserved when the processor accepts MIDI);
+        a block with more note events merges its last ones. */
     std::vector<MidiEventBlock> slices;
     juce::MidiBuffer outgoingMidi;
 

@@ -25,8 +25,7 @@ bool readsTables (Oscillator::Type type)
 Oscillator::Oscillator (Type waveType, TimeShapeMode shapeMode, bool isBandLimited)
     : type (static_cast<int> (waveType)),
       timeShapeMode (static_cast<int> (shapeMode)), phaseOffsets{0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f},
-      bandLimited (isBandLimited), frequencyWork (maxBlockFrames), positionWork (maxBlockFrames),
-      secondPhaseWork (maxBlockFrames)
+      bandLimited (isBandLimited)
 {
     if (shapeMode == TimeShapeMode::PhaseCurver)
     {
@@ -44,6 +43,10 @@ Oscillator::Oscillator (Type waveType, TimeShapeMode shapeMode, bool isBandLimit
         tritable = BandLimitedTables::tritable();
         sawtable = BandLimitedTables::sawtable();
     }
+    // Only the band-limited waveforms use the work buffers.
+    if (bandLimited)
+        for (auto* work : {&frequencyWork, &positionWork, &secondPhaseWork})
+            work->assign (maxBlockFrames, 0.0f);
 }
 
 void Oscillator::init (int channelCount, double newSampleRate)
@@ -160,7 +163,7 @@ void Oscillator::process (float* x, unsigned long frames, unsigned long channel,
 
 void Oscillator::generateWave (float* phase, unsigned long frames, const float* frequency, const float* table)
 {
-    assert (table != nullptr && frequency != nullptr);
+    assert (table != nullptr && frequency != nullptr && positionWork.size() >= frames);
     float* position = positionWork.data();
     for (unsigned long i = 0; i < frames; ++i)
     {

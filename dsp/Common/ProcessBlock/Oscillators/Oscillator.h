@@ -66,9 +66,9 @@ public:
         SigmoidShaper
     };
 
-    /** Allocates the work buffers and the phase-bending stage of the mode. A band-limited triangle, saw
-        or square fetches the shared tables here, generating them on the first such construction in the
-        process: never construct one on the audio thread. */
+    /** Allocates the phase-bending stage of the mode, and the work buffers when band-limited. A band-limited
+        triangle, saw or square fetches the shared tables here, generating them on the first such construction
+        in the process: never construct one on the audio thread. */
     Oscillator (Type waveType, TimeShapeMode shapeMode, bool isBandLimited);
 
     /** Allocates per-channel state: not for the audio thread. */
@@ -81,7 +81,8 @@ public:
     void process (float* buffer, unsigned long frames, unsigned long channel, OscillatorParameters parameters) override;
 
     /** Replaces each phase in [0, 1) by the band-limited `table` read at the row of the harmonics that stay
-        below 22050 Hz at that sample's frequency. */
+        below 22050 Hz at that sample's frequency. Only for an oscillator built band-limited, the kind that has
+        the work buffer this needs. */
     void generateWave (float* phase, unsigned long frames, const float* frequency, const float* table);
 
     int type;

@@ -4,7 +4,8 @@
 
 template <typename Parameters>
 PhasorBase<Parameters>::PhasorBase()
-    : phaseShaper (std::make_unique<Waveshaper> (false)), incrementBuffer (maxBlockFrames)
+    : phaseShaper (std::make_unique<Waveshaper> (false, Waveshaper::Use::BufferedSigmoid)),
+      incrementBuffer (maxBlockFrames)
 {
     phaseShaper->waveshape = Waveshaper::Sigmoid;
     phaseShaper->positiveCurve = true;

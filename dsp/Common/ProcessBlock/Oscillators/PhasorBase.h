@@ -49,6 +49,7 @@ public:
 
     /** Added to every output phase, in cycles. */
     float phaseOffset = 0.0f;
+    /** The sigmoid that bends the phase by the `shape` buffer; built for that alone, it has no work buffers. */
     std::unique_ptr<Waveshaper> phaseShaper;
     std::unique_ptr<TriggerFinder> triggerFinder;
     bool triggerEnabled = false;

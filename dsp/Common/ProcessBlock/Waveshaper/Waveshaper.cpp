@@ -27,10 +27,11 @@ BiquadFilterParameters dcFilterParameters()
 }
 } // namespace
 
-Waveshaper::Waveshaper (bool withDcFilter)
-    : dcFilterEnabled (withDcFilter), driveWork (maxBlockFrames), firstWork (maxBlockFrames),
-      secondWork (maxBlockFrames), thirdWork (maxBlockFrames)
+Waveshaper::Waveshaper (bool withDcFilter, Use use) : dcFilterEnabled (withDcFilter)
 {
+    if (use == Use::AnyShape)
+        for (auto* work : {&driveWork, &firstWork, &secondWork, &thirdWork})
+            work->assign (maxBlockFrames, 0.0f);
     dcFilter.setType (BiquadFilterType::HighPass);
 }
 
@@ -68,6 +69,8 @@ const float* Waveshaper::drivePerSample (const WaveshaperParameters& p, unsigned
 void Waveshaper::process (float* buffer, unsigned long frames, unsigned long channel, WaveshaperParameters p)
 {
     assert (frames <= maxBlockFrames);
+    // A shaper built without work buffers runs only the sigmoid with its amount as a buffer.
+    assert (! driveWork.empty() || (waveshape == Sigmoid && p.driveIsBuffer && ! addSine));
     if (frames == 0)
         return;
 
@@ -140,6 +143,7 @@ void Waveshaper::prepare (WaveshaperParameters p)
     if (! dcFilterEnabled)
         return;
 
+    assert (! thirdWork.empty());
     float* settle = thirdWork.data();
     for (int c = 0; c < channels; ++c)
     {

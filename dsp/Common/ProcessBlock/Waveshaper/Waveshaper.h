@@ -51,8 +51,16 @@ public:
         Asymmetric
     };
 
-    /** Allocates the work buffers. */
-    explicit Waveshaper (bool withDcFilter);
+    /** What a shaper is built to run: any shape with any inputs, or only the sigmoid with its amount as a
+        buffer and no added sine (a phasor's phase shaper), which needs no work buffers. */
+    enum class Use
+    {
+        AnyShape,
+        BufferedSigmoid
+    };
+
+    /** Allocates the work buffers, unless built for the buffered sigmoid alone. */
+    explicit Waveshaper (bool withDcFilter, Use use = Use::AnyShape);
 
     /** Allocates the offset filter's state when the filter is enabled: not for the audio thread. */
     void init (int channelCount, double newSampleRate) override;
