@@ -24,24 +24,18 @@ void ParameterBufferList::writeAt (std::uint64_t id, float* buffer, bool changed
         entry->written = true;
     }
     if (entry->modulated)
-        std::fill (entry->voiceCopied.begin(), entry->voiceCopied.end(), false);
+        std::fill (entry->voiceCopiedInBlock.begin(), entry->voiceCopiedInBlock.end(), 0);
 }
 
-float* ParameterBufferList::getBuffer (std::uint64_t voice, std::uint64_t id)
+float* ParameterBufferList::voiceCopy (ParameterBuffer& entry, std::uint64_t voice)
 {
-    auto* entry = find (id);
-    if (entry == nullptr || entry->source == nullptr)
-        return nullptr;
-    if (! entry->modulated)
-        return entry->source;
-
-    const auto v = voice < entry->voiceCount ? voice : 0;
-    float* copy = entry->voiceBuffers[v].get();
-    if (! entry->voiceCopied[v])
+    const auto v = voice < entry.voiceCount ? voice : 0;
+    float* copy = entry.voiceBuffers[v].get();
+    if (entry.voiceCopiedInBlock[v] != blockNumber)
     {
-        std::memcpy (copy, entry->source,
+        std::memcpy (copy, entry.source,
                      std::min<std::uint64_t> (blockLength, ParameterRamper::capacity) * sizeof (float));
-        entry->voiceCopied[v] = true;
+        entry.voiceCopiedInBlock[v] = blockNumber;
     }
     return copy;
 }
@@ -59,7 +53,7 @@ void ParameterBufferList::setModulatedParameters (std::vector<ParameterElement> 
         entry.voiceBuffers.clear();
         for (std::uint64_t v = 0; v < entry.voiceCount; ++v)
             entry.voiceBuffers.push_back (std::make_unique<float[]> (ParameterRamper::capacity));
-        entry.voiceCopied.assign (entry.voiceCount, false);
+        entry.voiceCopiedInBlock.assign (entry.voiceCount, 0);
         entry.modulated = true;
     }
 }
@@ -70,7 +64,7 @@ float ParameterBufferList::getModulatedValue (ParameterElement element, std::uin
     const auto voice = element.perVoice ? lastPlayedVoice : 0;
     const auto* entry = find (element.id);
     if (entry != nullptr && entry->modulated && entry->source != nullptr
-        && ! entry->voiceCopied[voice < entry->voiceCount ? voice : 0])
+        && entry->voiceCopiedInBlock[voice < entry->voiceCount ? voice : 0] != blockNumber)
         return entry->source[index];
     const float* block = getBuffer (voice, element.id);
     return block != nullptr ? block[index] : 0.0f;

@@ -22,12 +22,25 @@ public:
     /** Appends entries until one exists for id. Allocates. */
     void checkSize (std::uint64_t id);
 
+    /** Starts a block of frames: every voice copy is stale, as after a writeAt of every entry. */
+    void startBlock (std::uint64_t frames)
+    {
+        blockLength = frames;
+        ++blockNumber;
+    }
+
     /** Stores this block's buffer of the parameter (when changed) and marks its voice copies stale. */
     void writeAt (std::uint64_t id, float* buffer, bool changed, std::uint64_t frames);
 
     /** The parameter's block: the ramper's own buffer, or for a modulated parameter the voice's copy, refreshed
         on its first access in a block (a voice beyond the entry's count uses voice 0). Null without a block. */
-    float* getBuffer (std::uint64_t voice, std::uint64_t id);
+    float* getBuffer (std::uint64_t voice, std::uint64_t id)
+    {
+        auto* entry = find (id);
+        if (entry == nullptr || entry->source == nullptr)
+            return nullptr;
+        return entry->modulated ? voiceCopy (*entry, voice) : entry->source;
+    }
     float* operator[] (std::uint64_t id) { return getBuffer (0, id); }
 
     /** Gives each element's entry its zero-filled voice buffers (voices of them when perVoice, else one).
@@ -47,5 +60,10 @@ public:
     std::uint64_t blockLength = 0;
 
 private:
+    float* voiceCopy (ParameterBuffer& entry, std::uint64_t voice);
+
+    /** Numbers the blocks, so that a voice copy made in an earlier one is known stale without a pass over all. */
+    std::uint64_t blockNumber = 1;
+
     ParameterBuffer* find (std::uint64_t id) const { return id < buffers.size() ? buffers[id].get() : nullptr; }
 };

@@ -96,10 +96,13 @@ void ParameterList::checkOutBuffers (unsigned long frames, ParameterBufferList* 
 {
     if (frames == 0)
         return;
+    // A new block makes every modulated copy stale at once; only a buffer that changed needs handing over.
+    buffers->startBlock (frames);
     for (auto* parameter : rampedParameters)
     {
         bool changed = false;
-        if (float* block = parameter->checkoutValue (frames, &changed))
-            buffers->writeAt (static_cast<std::uint64_t> (parameter->id), block, changed, frames);
+        float* block = parameter->checkoutValue (frames, &changed);
+        if (changed)
+            buffers->writeAt (static_cast<std::uint64_t> (parameter->id), block, true, frames);
     }
 }

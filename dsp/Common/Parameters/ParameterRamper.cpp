@@ -40,7 +40,7 @@ void ParameterRamper::rampTo (float value, unsigned long samples)
     }
 }
 
-float* ParameterRamper::getAndStep (unsigned long frames, bool& changed)
+float* ParameterRamper::fillBlock (unsigned long frames, bool& changed)
 {
     assert (frames <= capacity);
     if (frames == 0)
@@ -73,12 +73,8 @@ void ParameterRamper::requestRamp (float newTarget, unsigned long minimumSamples
     changeCounter.fetch_add (1, std::memory_order_release);
 }
 
-void ParameterRamper::prepare (unsigned long samples, bool integer)
+void ParameterRamper::startRequested (std::int32_t counter, unsigned long samples, bool integer)
 {
-    const auto counter = changeCounter.load (std::memory_order_acquire);
-    if (counter == seenCounter)
-        return;
-
     seenCounter = counter;
     const auto requested = static_cast<unsigned long> (requestedSamples.load (std::memory_order_relaxed));
     const float t = target.load (std::memory_order_relaxed);
