@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 namespace
@@ -160,6 +161,8 @@ void DSPKernel::allocParameters (ParameterList* list, ParameterBufferList* buffe
     if (buffers != nullptr && ! slots.empty())
         buffers->checkSize (slots.size() - 1);
 
+    shownFeedbacks.assign (slots.size(), ShownFeedback{});
+
     // The feedback step walks the selectors every block: find them once, in add order.
     selectorParameters.clear();
     for (auto* p : parameters->dspParameters)
@@ -301,15 +304,24 @@ void DSPKernel::fillModulationFeedbacks (ParameterBufferList* buffers, const std
             continue;
 
         SharedValue::store (*modulatedFlags[element.id], p->hasFlag (AlwaysModulated));
-        float u = p->convertValueForUI (buffers->getModulatedValue (element, 0));
-        if (! p->hasFlag (RawFeedback))
+        // The conversion depends on the value alone: a value seen last block shows what it showed then.
+        const float value = buffers->getModulatedValue (element, 0);
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+        auto& memo = shownFeedbacks[element.id];
+        if (! memo.known || memo.sourceBits != bits)
         {
-            if (p->toNormalised != nullptr)
-                p->toNormalised (p->minValue, p->maxValue, &u, 1);
-            else
-                u = (u - p->minValue) / (p->maxValue - p->minValue);
+            float u = p->convertValueForUI (value);
+            if (! p->hasFlag (RawFeedback))
+            {
+                if (p->toNormalised != nullptr)
+                    p->toNormalised (p->minValue, p->maxValue, &u, 1);
+                else
+                    u = (u - p->minValue) / (p->maxValue - p->minValue);
+            }
+            memo = ShownFeedback{bits, u, true};
         }
-        SharedValue::store (feedbackValues[element.id][0], u);
+        SharedValue::store (feedbackValues[element.id][0], memo.shown);
     }
 
     for (auto* selector : selectorParameters)

@@ -113,4 +113,12 @@ private:
     Random randomizeRandom;
     /** The DSP parameters with a destination group, in add order (made by allocParameters). */
     std::vector<Parameter*> selectorParameters;
+    /** By id: the last modulated value the feedback step converted, and what it showed for it. */
+    struct ShownFeedback
+    {
+        std::uint32_t sourceBits = 0;
+        float shown = 0.0f;
+        bool known = false;
+    };
+    std::vector<ShownFeedback> shownFeedbacks;
 };
