@@ -58,18 +58,6 @@ void ParameterBufferList::setModulatedParameters (std::vector<ParameterElement> 
     }
 }
 
-float ParameterBufferList::getModulatedValue (ParameterElement element, std::uint64_t index)
-{
-    // A voice whose copy of this block is not made yet holds the source's values: read them without copying.
-    const auto voice = element.perVoice ? lastPlayedVoice : 0;
-    const auto* entry = find (element.id);
-    if (entry != nullptr && entry->modulated && entry->source != nullptr
-        && entry->voiceCopiedInBlock[voice < entry->voiceCount ? voice : 0] != blockNumber)
-        return entry->source[index];
-    const float* block = getBuffer (voice, element.id);
-    return block != nullptr ? block[index] : 0.0f;
-}
-
 bool ParameterBufferList::isParameterModulatedPerVoice (std::uint64_t id) const
 {
     const auto* entry = find (id);

@@ -48,7 +48,18 @@ public:
     void setModulatedParameters (std::vector<ParameterElement> elements, std::uint64_t voices);
 
     /** Sample index of the element's modulated block, for the last played voice when per voice; 0 without block. */
-    float getModulatedValue (ParameterElement element, std::uint64_t index);
+    float getModulatedValue (ParameterElement element, std::uint64_t index)
+    {
+        const auto voice = element.perVoice ? lastPlayedVoice : 0;
+        auto* entry = find (element.id);
+        if (entry == nullptr || entry->source == nullptr)
+            return 0.0f;
+        if (! entry->modulated)
+            return entry->source[index];
+        // A voice whose copy of this block is not made yet holds the source's values: read them without copying.
+        const auto v = voice < entry->voiceCount ? voice : 0;
+        return entry->voiceCopiedInBlock[v] != blockNumber ? entry->source[index] : entry->voiceBuffers[v][index];
+    }
 
     void setLastPlayedVoice (std::uint64_t voice) { lastPlayedVoice = voice; }
     bool isParameterModulatedPerVoice (std::uint64_t id) const;

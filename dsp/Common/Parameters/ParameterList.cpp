@@ -78,13 +78,6 @@ ParameterBase* ParameterList::getParameter (const std::string& name) const
     return nullptr;
 }
 
-Parameter* ParameterList::getDSPParameter (int id) const
-{
-    if (id < 0 || static_cast<std::size_t> (id) >= dspParametersById.size())
-        return nullptr;
-    return dspParametersById[static_cast<std::size_t> (id)];
-}
-
 void ParameterList::prepareParameters()
 {
     // A parameter without ramper has nothing to prepare or hand out: only the ramped ones are walked.

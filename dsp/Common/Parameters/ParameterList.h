@@ -49,7 +49,12 @@ public:
     /** The first entry in id order named exactly name, or null. */
     ParameterBase* getParameter (const std::string& name) const;
     /** The host parameter of that id; null for an editor-only entry, an empty slot or an id beyond the table. */
-    Parameter* getDSPParameter (int id) const;
+    Parameter* getDSPParameter (int id) const
+    {
+        return id >= 0 && static_cast<std::size_t> (id) < dspParametersById.size()
+                   ? dspParametersById[static_cast<std::size_t> (id)]
+                   : nullptr;
+    }
 
     /** Audio thread: starts the ramps other threads asked for, at least rampLength long. */
     void prepareParameters();
