@@ -66,7 +66,8 @@ void ParameterList::addDSPParameter (Parameter* parameter)
     parametersById.at (static_cast<std::size_t> (owned->id)) = owned.get();
     dspParametersById[static_cast<std::size_t> (owned->id)] = owned.get();
     if (owned->value->ramper != nullptr)
-        rampedParameters.push_back (owned.get());
+        rampedParameters.push_back (RampedParameter{owned->value->ramper.get(),
+                                                    static_cast<std::uint64_t> (owned->id), owned->value->isInteger});
     dspParameters.push_back (owned.release());
 }
 
@@ -81,8 +82,8 @@ ParameterBase* ParameterList::getParameter (const std::string& name) const
 void ParameterList::prepareParameters()
 {
     // A parameter without ramper has nothing to prepare or hand out: only the ramped ones are walked.
-    for (auto* parameter : rampedParameters)
-        parameter->prepare (rampLength);
+    for (const auto& parameter : rampedParameters)
+        parameter.ramper->prepare (rampLength, parameter.integer);
 }
 
 void ParameterList::checkOutBuffers (unsigned long frames, ParameterBufferList* buffers)
@@ -91,11 +92,11 @@ void ParameterList::checkOutBuffers (unsigned long frames, ParameterBufferList* 
         return;
     // A new block makes every modulated copy stale at once; only a buffer that changed needs handing over.
     buffers->startBlock (frames);
-    for (auto* parameter : rampedParameters)
+    for (const auto& parameter : rampedParameters)
     {
         bool changed = false;
-        float* block = parameter->checkoutValue (frames, &changed);
+        float* block = parameter.ramper->getAndStep (frames, changed);
         if (changed)
-            buffers->writeAt (static_cast<std::uint64_t> (parameter->id), block, true, frames);
+            buffers->writeAt (parameter.id, block, true, frames);
     }
 }

@@ -11,6 +11,7 @@
 
 class Parameter;
 class ParameterBufferList;
+class ParameterRamper;
 struct ParameterTemplate;
 struct SyncRateParameterTemplate;
 
@@ -72,6 +73,12 @@ private:
     /** The host parameter of each slot (null for an editor entry or an empty slot): the audio thread looks
         parameters up by id every block, without a dynamic cast. */
     std::vector<Parameter*> dspParametersById;
-    /** The host parameters that have a ramper, in add order: the only ones the per-block steps touch. */
-    std::vector<Parameter*> rampedParameters;
+    /** The rampers of the host parameters that have one, in add order: the only ones the per-block steps touch. */
+    struct RampedParameter
+    {
+        ParameterRamper* ramper;
+        std::uint64_t id;
+        bool integer;
+    };
+    std::vector<RampedParameter> rampedParameters;
 };
