@@ -64,7 +64,8 @@ void DSPKernel::process (unsigned long frames, unsigned long, long bus)
 {
     if (frames == 0)
         return;
-    if (clearRequested.exchange (false))
+    // A plain read first: the exchange, a locked instruction, runs only when a clear was asked for.
+    if (clearRequested.load (std::memory_order_relaxed) && clearRequested.exchange (false))
         clear();
     if (bus == 0)
         parameters->prepareParameters();

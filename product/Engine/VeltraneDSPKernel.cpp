@@ -453,7 +453,8 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
     // Two threads that change Algorithm and Intensity at once could leave a stale figure: the block's settings
     // have the last word.
     const int blockLatency = latencyFor (algorithm, intensity);
-    latency.store (blockLatency);
+    if (latency.load (std::memory_order_relaxed) != blockLatency)
+        latency.store (blockLatency);
 
     selectSource (frames, offset);
     runSequencer (frames, offset);
