@@ -29,14 +29,9 @@ void ParameterBufferList::writeAt (std::uint64_t id, float* buffer, bool changed
 
 float* ParameterBufferList::voiceCopy (ParameterBuffer& entry, std::uint64_t voice)
 {
-    const auto v = voice < entry.voiceCount ? voice : 0;
-    float* copy = entry.voiceBuffers[v].get();
-    if (entry.voiceCopiedInBlock[v] != blockNumber)
-    {
-        std::memcpy (copy, entry.source,
-                     std::min<std::uint64_t> (blockLength, ParameterRamper::capacity) * sizeof (float));
-        entry.voiceCopiedInBlock[v] = blockNumber;
-    }
+    float* copy = entry.voiceBuffers[voice].get();
+    std::memcpy (copy, entry.source, std::min<std::uint64_t> (blockLength, ParameterRamper::capacity) * sizeof (float));
+    entry.voiceCopiedInBlock[voice] = blockNumber;
     return copy;
 }
 

@@ -39,7 +39,10 @@ public:
         auto* entry = find (id);
         if (entry == nullptr || entry->source == nullptr)
             return nullptr;
-        return entry->modulated ? voiceCopy (*entry, voice) : entry->source;
+        if (! entry->modulated)
+            return entry->source;
+        const auto v = voice < entry->voiceCount ? voice : 0;
+        return entry->voiceCopiedInBlock[v] == blockNumber ? entry->voiceBuffers[v].get() : voiceCopy (*entry, v);
     }
     float* operator[] (std::uint64_t id) { return getBuffer (0, id); }
 
@@ -71,6 +74,7 @@ public:
     std::uint64_t blockLength = 0;
 
 private:
+    /** Refreshes the voice's copy (voice within the entry's count) from the source, for this block. */
     float* voiceCopy (ParameterBuffer& entry, std::uint64_t voice);
 
     /** Numbers the blocks, so that a voice copy made in an earlier one is known stale without a pass over all. */
