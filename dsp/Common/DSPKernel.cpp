@@ -162,7 +162,14 @@ void DSPKernel::allocParameters (ParameterList* list, ParameterBufferList* buffe
     if (buffers != nullptr && ! slots.empty())
         buffers->checkSize (slots.size() - 1);
 
-    shownFeedbacks.assign (slots.size(), ShownFeedback{});
+    feedbackSlots.assign (slots.size(), FeedbackSlot{});
+    for (std::size_t id = 0; id < slots.size(); ++id)
+    {
+        auto& slot = feedbackSlots[id];
+        slot.parameter = feedbackValues[id] != nullptr ? parameters->getDSPParameter (static_cast<int> (id)) : nullptr;
+        slot.value = feedbackValues[id];
+        slot.modulated = modulatedFlags[id];
+    }
 
     // The feedback step walks the selectors every block: find them once, in add order.
     selectorParameters.clear();
@@ -298,19 +305,17 @@ void DSPKernel::fillModulationFeedbacks (ParameterBufferList* buffers, const std
 
     for (const auto& element : elements)
     {
-        if (element.id >= feedbackValues.size() || feedbackValues[element.id] == nullptr)
+        if (element.id >= feedbackSlots.size() || feedbackSlots[element.id].parameter == nullptr)
             continue;
-        Parameter* p = parameters->getDSPParameter (static_cast<int> (element.id));
-        if (p == nullptr)
-            continue;
+        auto& slot = feedbackSlots[element.id];
+        const Parameter* p = slot.parameter;
 
-        SharedValue::store (*modulatedFlags[element.id], p->hasFlag (AlwaysModulated));
+        SharedValue::store (*slot.modulated, p->hasFlag (AlwaysModulated));
         // The conversion depends on the value alone: a value seen last block shows what it showed then.
         const float value = buffers->getModulatedValue (element, 0);
         std::uint32_t bits = 0;
         std::memcpy (&bits, &value, sizeof bits);
-        auto& memo = shownFeedbacks[element.id];
-        if (! memo.known || memo.sourceBits != bits)
+        if (! slot.known || slot.sourceBits != bits)
         {
             float u = p->convertValueForUI (value);
             if (! p->hasFlag (RawFeedback))
@@ -320,9 +325,11 @@ void DSPKernel::fillModulationFeedbacks (ParameterBufferList* buffers, const std
                 else
                     u = (u - p->minValue) / (p->maxValue - p->minValue);
             }
-            memo = ShownFeedback{bits, u, true};
+            slot.sourceBits = bits;
+            slot.shown = u;
+            slot.known = true;
         }
-        SharedValue::store (feedbackValues[element.id][0], memo.shown);
+        SharedValue::store (*slot.value, slot.shown);
     }
 
     for (auto* selector : selectorParameters)
