@@ -15,6 +15,8 @@ EffectProcessor::EffectProcessor (FilterDSPKernel* filterKernel, std::string pro
         inputBufferLists.push_back (new BufferList());
     for (int i = 0; i < getBusCount (false); ++i)
         outputBufferLists.push_back (new BufferList());
+    channelMap.inputs.assign (inputBufferLists.size(), {-1, -1});
+    channelMap.outputs.assign (outputBufferLists.size(), {-1, -1});
     mapChannels();
 }
 
@@ -55,14 +57,13 @@ std::array<int, 2> EffectProcessor::channelIndices (bool isInput, int busIndex, 
 
 void EffectProcessor::mapChannels()
 {
-    ChannelMap map;
-    map.mainInputs = getMainBusNumInputChannels();
-    map.mainOutputs = getMainBusNumOutputChannels();
-    for (std::size_t i = 0; i < inputBufferLists.size(); ++i)
-        map.inputs.push_back (channelIndices (true, static_cast<int> (i), channelsPerList));
-    for (std::size_t j = 0; j < outputBufferLists.size(); ++j)
-        map.outputs.push_back (channelIndices (false, static_cast<int> (j), map.mainOutputs));
-    channelMap = std::move (map);
+    // Written in place (one entry per list, sized at construction), so the map's storage never moves.
+    channelMap.mainInputs = getMainBusNumInputChannels();
+    channelMap.mainOutputs = getMainBusNumOutputChannels();
+    for (std::size_t i = 0; i < channelMap.inputs.size(); ++i)
+        channelMap.inputs[i] = channelIndices (true, static_cast<int> (i), channelsPerList);
+    for (std::size_t j = 0; j < channelMap.outputs.size(); ++j)
+        channelMap.outputs[j] = channelIndices (false, static_cast<int> (j), channelMap.mainOutputs);
 }
 
 void EffectProcessor::process (juce::AudioBuffer<float>& buffer, unsigned long frames, unsigned long offset)
