@@ -66,8 +66,13 @@ void ParameterList::addDSPParameter (Parameter* parameter)
     parametersById.at (static_cast<std::size_t> (owned->id)) = owned.get();
     dspParametersById[static_cast<std::size_t> (owned->id)] = owned.get();
     if (owned->value->ramper != nullptr)
+    {
+        owned->value->ramper->requestSignal = &rampRequests;
         rampedParameters.push_back (RampedParameter{owned->value->ramper.get(),
                                                     static_cast<std::uint64_t> (owned->id), owned->value->isInteger});
+        // Whatever it was asked before joining is looked at by the next walk.
+        rampRequests.fetch_add (1, std::memory_order_release);
+    }
     dspParameters.push_back (owned.release());
 }
 
@@ -81,6 +86,11 @@ ParameterBase* ParameterList::getParameter (const std::string& name) const
 
 void ParameterList::prepareParameters()
 {
+    // A request raises its ramper's counter before the list's: seeing the list's unmoved, no ramper has news.
+    const auto requests = rampRequests.load (std::memory_order_acquire);
+    if (requests == preparedRequests)
+        return;
+    preparedRequests = requests;
     // A parameter without ramper has nothing to prepare or hand out: only the ramped ones are walked.
     for (const auto& parameter : rampedParameters)
         parameter.ramper->prepare (rampLength, parameter.integer);

@@ -5,6 +5,7 @@
 #include "ParameterUnit.h"
 #include "SyncRate.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,4 +82,8 @@ private:
         bool integer;
     };
     std::vector<RampedParameter> rampedParameters;
+    /** Raised by every ramp request of a parameter of this list; prepareParameters walks the rampers only when it
+        moved since the last walk. */
+    std::atomic<std::uint32_t> rampRequests{0};
+    std::uint32_t preparedRequests = 0;
 };

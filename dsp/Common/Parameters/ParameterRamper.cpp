@@ -71,6 +71,8 @@ void ParameterRamper::requestRamp (float newTarget, unsigned long minimumSamples
     target.store (newTarget, std::memory_order_relaxed);
     requestedSamples.store (minimumSamples, std::memory_order_relaxed);
     changeCounter.fetch_add (1, std::memory_order_release);
+    if (requestSignal != nullptr)
+        requestSignal->fetch_add (1, std::memory_order_release);
 }
 
 void ParameterRamper::startRequested (std::int32_t counter, unsigned long samples, bool integer)

@@ -65,6 +65,9 @@ public:
     float step = 0.0f;
     std::uint64_t remaining = 0;
     std::atomic<std::int32_t> changeCounter { 0 };
+    /** Raised by requestRamp() after changeCounter when set: the owner's one counter for all its rampers, so
+        that a block without requests need not look at each. */
+    std::atomic<std::uint32_t>* requestSignal = nullptr;
     std::int32_t seenCounter = 0;
     bool filled = false;
     std::uint64_t filledLength = 0;
