@@ -601,13 +601,24 @@ void VeltraneDSPKernel::runLfos (unsigned long frames, unsigned long offset)
 
 void VeltraneDSPKernel::limitCutoff (unsigned long frames)
 {
+    float* cutoff = P (id::Cutoff);
+    const unsigned long n = holdsOneValue (cutoff, frames) ? 1 : frames;
+    // A settled cutoff gives the frequency it gave the block before.
+    std::uint32_t noteBits = 0;
+    std::memcpy (&noteBits, cutoff, sizeof noteBits);
+    if (n == 1 && cutoffMemo.known && cutoffMemo.noteBits == noteBits && cutoffMemo.rate == sampleRate)
+    {
+        SignalProcessing::fill (cutoff, cutoffMemo.hertz, frames);
+        return;
+    }
+
     // Up to 0.97 of the Nyquist frequency, and no lower than note 22 (about 29 Hz).
     const auto highest = static_cast<float> (0.97 * sampleRate * 0.5);
     const float highestNote = NoteConversion::note (highest);
-    float* cutoff = P (id::Cutoff);
-    const unsigned long n = holdsOneValue (cutoff, frames) ? 1 : frames;
     SignalProcessing::clip (cutoff, 22.0f, highestNote, cutoff, n);
     NoteConversion::notesToHertz (cutoff, n);
+    if (n == 1)
+        cutoffMemo = CutoffMemo{noteBits, sampleRate, cutoff[0], true};
     if (n < frames)
         SignalProcessing::fill (cutoff, cutoff[0], frames);
 }
