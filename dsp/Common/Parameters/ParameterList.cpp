@@ -68,8 +68,8 @@ void ParameterList::addDSPParameter (Parameter* parameter)
     if (owned->value->ramper != nullptr)
     {
         owned->value->ramper->requestSignal = &rampRequests;
-        rampedParameters.push_back (RampedParameter{owned->value->ramper.get(),
-                                                    static_cast<std::uint64_t> (owned->id), owned->value->isInteger});
+        rampedParameters.push_back (RampedParameter{owned->value->ramper.get(), static_cast<std::uint64_t> (owned->id),
+                                                    owned->value->isInteger});
         // Whatever it was asked before joining is looked at by the next walk.
         rampRequests.fetch_add (1, std::memory_order_release);
     }
