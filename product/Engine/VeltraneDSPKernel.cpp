@@ -37,6 +37,14 @@ constexpr unsigned long lfoSyncRateParam[2] = {id::Lfo1SyncRate, id::Lfo2SyncRat
 constexpr unsigned long readOncePerBlock[] = {id::Lfo1FreeRate, id::Lfo2FreeRate,          id::Lfo1SyncRate,
                                               id::Lfo2SyncRate, id::SequencerStepsPerBeat, id::Attack,
                                               id::Release,      id::EnvelopeAttack,        id::EnvelopeRelease};
+/** readOncePerBlock as a table by id, so that routing asks one entry rather than searching the list. */
+constexpr auto readOnceById = []
+{
+    std::array<bool, id::Count> table{};
+    for (const unsigned long parameterId : readOncePerBlock)
+        table[parameterId] = true;
+    return table;
+}();
 constexpr unsigned long lfoMeterParam[2] = {id::Lfo1Meter, id::Lfo2Meter};
 constexpr unsigned long lfoAmountParams[2][2] = {{id::Lfo1Amount1, id::Lfo1Amount2},
                                                  {id::Lfo2Amount1, id::Lfo2Amount2}};
@@ -424,9 +432,8 @@ void VeltraneDSPKernel::routeModulator (ModulationNode* nodes, unsigned long amo
         const Parameter* target = nodes[n].destinationIndex >= 0 && index < group->destinations.size()
                                       ? group->destinations[index].parameter
                                       : nullptr;
-        const bool firstSampleOnly =
-            target != nullptr && std::find (std::begin (readOncePerBlock), std::end (readOncePerBlock),
-                                            static_cast<unsigned long> (target->id)) != std::end (readOncePerBlock);
+        const auto targetId = target != nullptr ? static_cast<std::size_t> (target->id) : readOnceById.size();
+        const bool firstSampleOnly = targetId < readOnceById.size() && readOnceById[targetId];
         ModulationHelper::processDestinations (nodes[n], frames, firstSampleOnly ? 1 : frames, signal,
                                                modulationWorkBuffer.data(), group, false, 1.0f);
     }
