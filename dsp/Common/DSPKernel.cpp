@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 namespace
@@ -63,7 +64,8 @@ void DSPKernel::process (unsigned long frames, unsigned long, long bus)
 {
     if (frames == 0)
         return;
-    if (clearRequested.exchange (false))
+    // A plain read first: the exchange, a locked instruction, runs only when a clear was asked for.
+    if (clearRequested.load (std::memory_order_relaxed) && clearRequested.exchange (false))
         clear();
     if (bus == 0)
         parameters->prepareParameters();
@@ -159,6 +161,15 @@ void DSPKernel::allocParameters (ParameterList* list, ParameterBufferList* buffe
 
     if (buffers != nullptr && ! slots.empty())
         buffers->checkSize (slots.size() - 1);
+
+    feedbackSlots.assign (slots.size(), FeedbackSlot{});
+    for (std::size_t id = 0; id < slots.size(); ++id)
+    {
+        auto& slot = feedbackSlots[id];
+        slot.parameter = feedbackValues[id] != nullptr ? parameters->getDSPParameter (static_cast<int> (id)) : nullptr;
+        slot.value = feedbackValues[id];
+        slot.modulated = modulatedFlags[id];
+    }
 
     // The feedback step walks the selectors every block: find them once, in add order.
     selectorParameters.clear();
@@ -294,22 +305,31 @@ void DSPKernel::fillModulationFeedbacks (ParameterBufferList* buffers, const std
 
     for (const auto& element : elements)
     {
-        if (element.id >= feedbackValues.size() || feedbackValues[element.id] == nullptr)
+        if (element.id >= feedbackSlots.size() || feedbackSlots[element.id].parameter == nullptr)
             continue;
-        Parameter* p = parameters->getDSPParameter (static_cast<int> (element.id));
-        if (p == nullptr)
-            continue;
+        auto& slot = feedbackSlots[element.id];
+        const Parameter* p = slot.parameter;
 
-        SharedValue::store (*modulatedFlags[element.id], p->hasFlag (AlwaysModulated));
-        float u = p->convertValueForUI (buffers->getModulatedValue (element, 0));
-        if (! p->hasFlag (RawFeedback))
+        SharedValue::store (*slot.modulated, p->hasFlag (AlwaysModulated));
+        // The conversion depends on the value alone: a value seen last block shows what it showed then.
+        const float value = buffers->getModulatedValue (element, 0);
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+        if (! slot.known || slot.sourceBits != bits)
         {
-            if (p->toNormalised != nullptr)
-                p->toNormalised (p->minValue, p->maxValue, &u, 1);
-            else
-                u = (u - p->minValue) / (p->maxValue - p->minValue);
+            float u = p->convertValueForUI (value);
+            if (! p->hasFlag (RawFeedback))
+            {
+                if (p->toNormalised != nullptr)
+                    p->toNormalised (p->minValue, p->maxValue, &u, 1);
+                else
+                    u = (u - p->minValue) / (p->maxValue - p->minValue);
+            }
+            slot.sourceBits = bits;
+            slot.shown = u;
+            slot.known = true;
         }
-        SharedValue::store (feedbackValues[element.id][0], u);
+        SharedValue::store (*slot.value, slot.shown);
     }
 
     for (auto* selector : selectorParameters)

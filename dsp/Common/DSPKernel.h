@@ -113,4 +113,17 @@ private:
     Random randomizeRandom;
     /** The DSP parameters with a destination group, in add order (made by allocParameters). */
     std::vector<Parameter*> selectorParameters;
+    /** By id (made by allocParameters): a host parameter's feedback value and modulated flag when it has a
+        feedback value (else no parameter), and the last modulated value the feedback step converted with what it
+        showed for it. */
+    struct FeedbackSlot
+    {
+        const Parameter* parameter = nullptr;
+        float* value = nullptr;
+        bool* modulated = nullptr;
+        std::uint32_t sourceBits = 0;
+        float shown = 0.0f;
+        bool known = false;
+    };
+    std::vector<FeedbackSlot> feedbackSlots;
 };

@@ -37,6 +37,14 @@ constexpr unsigned long lfoSyncRateParam[2] = {id::Lfo1SyncRate, id::Lfo2SyncRat
 constexpr unsigned long readOncePerBlock[] = {id::Lfo1FreeRate, id::Lfo2FreeRate,          id::Lfo1SyncRate,
                                               id::Lfo2SyncRate, id::SequencerStepsPerBeat, id::Attack,
                                               id::Release,      id::EnvelopeAttack,        id::EnvelopeRelease};
+/** readOncePerBlock as a table by id, so that routing asks one entry rather than searching the list. */
+constexpr auto readOnceById = []
+{
+    std::array<bool, id::Count> table{};
+    for (const unsigned long parameterId : readOncePerBlock)
+        table[parameterId] = true;
+    return table;
+}();
 constexpr unsigned long lfoMeterParam[2] = {id::Lfo1Meter, id::Lfo2Meter};
 constexpr unsigned long lfoAmountParams[2][2] = {{id::Lfo1Amount1, id::Lfo1Amount2},
                                                  {id::Lfo2Amount1, id::Lfo2Amount2}};
@@ -424,9 +432,8 @@ void VeltraneDSPKernel::routeModulator (ModulationNode* nodes, unsigned long amo
         const Parameter* target = nodes[n].destinationIndex >= 0 && index < group->destinations.size()
                                       ? group->destinations[index].parameter
                                       : nullptr;
-        const bool firstSampleOnly =
-            target != nullptr && std::find (std::begin (readOncePerBlock), std::end (readOncePerBlock),
-                                            static_cast<unsigned long> (target->id)) != std::end (readOncePerBlock);
+        const auto targetId = target != nullptr ? static_cast<std::size_t> (target->id) : readOnceById.size();
+        const bool firstSampleOnly = targetId < readOnceById.size() && readOnceById[targetId];
         ModulationHelper::processDestinations (nodes[n], frames, firstSampleOnly ? 1 : frames, signal,
                                                modulationWorkBuffer.data(), group, false, 1.0f);
     }
@@ -453,7 +460,8 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
     // Two threads that change Algorithm and Intensity at once could leave a stale figure: the block's settings
     // have the last word.
     const int blockLatency = latencyFor (algorithm, intensity);
-    latency.store (blockLatency);
+    if (latency.load (std::memory_order_relaxed) != blockLatency)
+        latency.store (blockLatency);
 
     selectSource (frames, offset);
     runSequencer (frames, offset);
@@ -633,13 +641,24 @@ void VeltraneDSPKernel::runLfos (unsigned long frames, unsigned long offset)
 
 void VeltraneDSPKernel::limitCutoff (unsigned long frames)
 {
+    float* cutoff = P (id::Cutoff);
+    const unsigned long n = holdsOneValue (cutoff, frames) ? 1 : frames;
+    // A settled cutoff gives the frequency it gave the block before.
+    std::uint32_t noteBits = 0;
+    std::memcpy (&noteBits, cutoff, sizeof noteBits);
+    if (n == 1 && cutoffMemo.known && cutoffMemo.noteBits == noteBits && cutoffMemo.rate == sampleRate)
+    {
+        SignalProcessing::fill (cutoff, cutoffMemo.hertz, frames);
+        return;
+    }
+
     // Up to 0.97 of the Nyquist frequency, and no lower than note 22 (about 29 Hz).
     const auto highest = static_cast<float> (0.97 * sampleRate * 0.5);
     const float highestNote = NoteConversion::note (highest);
-    float* cutoff = P (id::Cutoff);
-    const unsigned long n = holdsOneValue (cutoff, frames) ? 1 : frames;
     SignalProcessing::clip (cutoff, 22.0f, highestNote, cutoff, n);
     NoteConversion::notesToHertz (cutoff, n);
+    if (n == 1)
+        cutoffMemo = CutoffMemo{noteBits, sampleRate, cutoff[0], true};
     if (n < frames)
         SignalProcessing::fill (cutoff, cutoff[0], frames);
 }

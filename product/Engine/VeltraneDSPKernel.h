@@ -158,6 +158,15 @@ private:
     std::unique_ptr<ParameterBufferList> parameterBuffers;
     bool isSetUp = false;
     std::vector<float> sourceBuffer;
+    /** The last constant cutoff block: its note's bits and the rate, and the frequency limitCutoff made of them. */
+    struct CutoffMemo
+    {
+        std::uint32_t noteBits = 0;
+        double rate = 0.0;
+        float hertz = 0.0f;
+        bool known = false;
+    };
+    CutoffMemo cutoffMemo;
     int frameFill = 0;
     std::vector<float> frameBuffer;
     std::unique_ptr<PitchTracking> pitchTracker;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <thread>
 #include <vector>
@@ -359,6 +360,32 @@ TEST (DSPKernel, FeedbackShowsModulatedValuesNormalisedRawOrThroughTheTransform)
     kernel.buffers[gainId][0] = 0.8f; // as modulation would
     kernel.fillModulationFeedbacks (&kernel.buffers, kernel.modulated);
     EXPECT_FLOAT_EQ (feedback (gainId), 0.8f);
+}
+
+TEST (DSPKernel, FeedbackFollowsEachValueBackAndForthAndIsRewrittenEveryBlock)
+{
+    PreparedKernel kernel;
+    kernel.process (64, 0, 0);
+    const auto feedback = [&] (unsigned long id) { return SharedValue::load (kernel.feedbackValues[id][0]); };
+
+    // Values as modulation leaves them in the first sample; a value may come back after another.
+    const struct
+    {
+        float gain, time;
+        float shownGain, shownTime;
+    } blocks[] = {{0.8f, 1000.0f, 0.8f, std::cbrt (1000.0f / 16000.0f)},
+                  {0.3f, 1000.0f, 0.3f, std::cbrt (1000.0f / 16000.0f)},
+                  {0.8f, 100.0f, 0.8f, std::cbrt (100.0f / 16000.0f)},
+                  {0.8f, 1000.0f, 0.8f, std::cbrt (1000.0f / 16000.0f)}};
+    for (std::size_t b = 0; b < std::size (blocks); ++b)
+    {
+        kernel.buffers[gainId][0] = blocks[b].gain;
+        kernel.buffers[timeId][0] = blocks[b].time;
+        kernel.feedbackValues[gainId][0] = -1.0f; // whatever stood there is replaced
+        kernel.fillModulationFeedbacks (&kernel.buffers, kernel.modulated);
+        EXPECT_FLOAT_EQ (feedback (gainId), blocks[b].shownGain) << "block " << b;
+        EXPECT_NEAR (feedback (timeId), blocks[b].shownTime, 1e-5f) << "block " << b;
+    }
 }
 
 TEST (DSPKernel, ParametersAreFlaggedModulatedWhileASelectorPointsAtThemOrAlways)

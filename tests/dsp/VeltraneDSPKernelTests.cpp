@@ -1,10 +1,12 @@
 #include "VeltraneKernelRig.h"
 
+#include "Common/Parameters/NoteConversion.h"
 #include "Common/ProcessBlock/Analysis/PitchTracking.h"
 #include "Common/ProcessBlock/Sync/CurveSequencer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -413,4 +415,37 @@ TEST (VeltraneDSPKernel, AChannelWithoutBuffersOrWithItsOutputInPlaceLeavesTheOt
                     }
                 }
             }
+}
+
+TEST (VeltraneDSPKernel, ASettledCutoffBecomesTheSameLimitedFrequencyNewRepeatedOrBackAfterAnotherRate)
+{
+    // The filter's block holds hertz after a block: the note limited to 22 .. the note of 0.97 of the Nyquist rate.
+    const auto expected = [] (float hertz, double rate)
+    {
+        const float highest = NoteConversion::note (static_cast<float> (0.97 * rate * 0.5));
+        return NoteConversion::hertz (std::clamp (NoteConversion::note (hertz), 22.0f, highest));
+    };
+    struct Step
+    {
+        double rate;
+        float cutoff;
+    };
+    Rig rig (48000);
+    double rate = 48000;
+    for (const auto& step : std::vector<Step>{
+             {48000, 1000}, {48000, 1000}, {48000, 20000}, {48000, 1000}, {32000, 20000}, {48000, 20000}, {48000, 10}})
+    {
+        if (step.rate != rate)
+        {
+            rig.kernel->init (2, step.rate);
+            rig.kernel->setup();
+            rate = step.rate;
+        }
+        rig.set (id::Cutoff, step.cutoff);
+        rig.run ({Signal (64, 0.0f), Signal (64, 0.0f)}, {64});
+        const float* block = rig.kernel->getParameterBuffers()[id::Cutoff];
+        const float want = expected (step.cutoff, step.rate);
+        EXPECT_NEAR (block[0], want, want * 1e-5f) << step.cutoff << " Hz at " << step.rate << " Hz";
+        EXPECT_EQ (block[63], block[0]);
+    }
 }

@@ -141,18 +141,6 @@ Parameter::Parameter (int parameterId, std::string parameterName, const Paramete
 {
 }
 
-void Parameter::prepare (unsigned long samples)
-{
-    value->prepare (samples);
-}
-
-float* Parameter::checkoutValue (unsigned long frames, bool* changed)
-{
-    if (value->ramper == nullptr)
-        return nullptr;
-    return value->ramper->getAndStep (frames, *changed);
-}
-
 void Parameter::init()
 {
     if (value->ramper != nullptr)

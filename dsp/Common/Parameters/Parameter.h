@@ -36,9 +36,12 @@ public:
     virtual std::string stringFromValue (float v) const;
 
     /** Audio thread: starts a ramp another thread asked for, at least samples long. */
-    void prepare (unsigned long samples);
+    void prepare (unsigned long samples) { value->prepare (samples); }
     /** Audio thread: the block buffer of the next frames samples, or null without ramper. */
-    float* checkoutValue (unsigned long frames, bool* changed);
+    float* checkoutValue (unsigned long frames, bool* changed)
+    {
+        return value->ramper != nullptr ? value->ramper->getAndStep (frames, *changed) : nullptr;
+    }
     /** Ends any ramp at its target at once. Not while the audio thread runs. */
     void init();
     /** Forgets pending ramp requests. Not while the audio thread runs. */

@@ -14,7 +14,7 @@ struct ParameterBuffer
     bool modulated = false;
     /** voiceCount buffers of 4096 floats each. */
     std::vector<std::unique_ptr<float[]>> voiceBuffers;
-    /** Whether each voice has copied the current block. */
-    std::vector<bool> voiceCopied;
+    /** For each voice, the list's block number when it last copied the source (0: not since the last writeAt). */
+    std::vector<std::uint64_t> voiceCopiedInBlock;
     std::uint64_t voiceCount = 1;
 };

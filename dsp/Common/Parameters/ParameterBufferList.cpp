@@ -24,25 +24,14 @@ void ParameterBufferList::writeAt (std::uint64_t id, float* buffer, bool changed
         entry->written = true;
     }
     if (entry->modulated)
-        std::fill (entry->voiceCopied.begin(), entry->voiceCopied.end(), false);
+        std::fill (entry->voiceCopiedInBlock.begin(), entry->voiceCopiedInBlock.end(), 0);
 }
 
-float* ParameterBufferList::getBuffer (std::uint64_t voice, std::uint64_t id)
+float* ParameterBufferList::voiceCopy (ParameterBuffer& entry, std::uint64_t voice)
 {
-    auto* entry = find (id);
-    if (entry == nullptr || entry->source == nullptr)
-        return nullptr;
-    if (! entry->modulated)
-        return entry->source;
-
-    const auto v = voice < entry->voiceCount ? voice : 0;
-    float* copy = entry->voiceBuffers[v].get();
-    if (! entry->voiceCopied[v])
-    {
-        std::memcpy (copy, entry->source,
-                     std::min<std::uint64_t> (blockLength, ParameterRamper::capacity) * sizeof (float));
-        entry->voiceCopied[v] = true;
-    }
+    float* copy = entry.voiceBuffers[voice].get();
+    std::memcpy (copy, entry.source, std::min<std::uint64_t> (blockLength, ParameterRamper::capacity) * sizeof (float));
+    entry.voiceCopiedInBlock[voice] = blockNumber;
     return copy;
 }
 
@@ -59,21 +48,9 @@ void ParameterBufferList::setModulatedParameters (std::vector<ParameterElement> 
         entry.voiceBuffers.clear();
         for (std::uint64_t v = 0; v < entry.voiceCount; ++v)
             entry.voiceBuffers.push_back (std::make_unique<float[]> (ParameterRamper::capacity));
-        entry.voiceCopied.assign (entry.voiceCount, false);
+        entry.voiceCopiedInBlock.assign (entry.voiceCount, 0);
         entry.modulated = true;
     }
-}
-
-float ParameterBufferList::getModulatedValue (ParameterElement element, std::uint64_t index)
-{
-    // A voice whose copy of this block is not made yet holds the source's values: read them without copying.
-    const auto voice = element.perVoice ? lastPlayedVoice : 0;
-    const auto* entry = find (element.id);
-    if (entry != nullptr && entry->modulated && entry->source != nullptr
-        && ! entry->voiceCopied[voice < entry->voiceCount ? voice : 0])
-        return entry->source[index];
-    const float* block = getBuffer (voice, element.id);
-    return block != nullptr ? block[index] : 0.0f;
 }
 
 bool ParameterBufferList::isParameterModulatedPerVoice (std::uint64_t id) const

@@ -22,12 +22,28 @@ public:
     /** Appends entries until one exists for id. Allocates. */
     void checkSize (std::uint64_t id);
 
+    /** Starts a block of frames: every voice copy is stale, as after a writeAt of every entry. */
+    void startBlock (std::uint64_t frames)
+    {
+        blockLength = frames;
+        ++blockNumber;
+    }
+
     /** Stores this block's buffer of the parameter (when changed) and marks its voice copies stale. */
     void writeAt (std::uint64_t id, float* buffer, bool changed, std::uint64_t frames);
 
     /** The parameter's block: the ramper's own buffer, or for a modulated parameter the voice's copy, refreshed
         on its first access in a block (a voice beyond the entry's count uses voice 0). Null without a block. */
-    float* getBuffer (std::uint64_t voice, std::uint64_t id);
+    float* getBuffer (std::uint64_t voice, std::uint64_t id)
+    {
+        auto* entry = find (id);
+        if (entry == nullptr || entry->source == nullptr)
+            return nullptr;
+        if (! entry->modulated)
+            return entry->source;
+        const auto v = voice < entry->voiceCount ? voice : 0;
+        return entry->voiceCopiedInBlock[v] == blockNumber ? entry->voiceBuffers[v].get() : voiceCopy (*entry, v);
+    }
     float* operator[] (std::uint64_t id) { return getBuffer (0, id); }
 
     /** Gives each element's entry its zero-filled voice buffers (voices of them when perVoice, else one).
@@ -35,7 +51,18 @@ public:
     void setModulatedParameters (std::vector<ParameterElement> elements, std::uint64_t voices);
 
     /** Sample index of the element's modulated block, for the last played voice when per voice; 0 without block. */
-    float getModulatedValue (ParameterElement element, std::uint64_t index);
+    float getModulatedValue (ParameterElement element, std::uint64_t index)
+    {
+        const auto voice = element.perVoice ? lastPlayedVoice : 0;
+        auto* entry = find (element.id);
+        if (entry == nullptr || entry->source == nullptr)
+            return 0.0f;
+        if (! entry->modulated)
+            return entry->source[index];
+        // A voice whose copy of this block is not made yet holds the source's values: read them without copying.
+        const auto v = voice < entry->voiceCount ? voice : 0;
+        return entry->voiceCopiedInBlock[v] != blockNumber ? entry->source[index] : entry->voiceBuffers[v][index];
+    }
 
     void setLastPlayedVoice (std::uint64_t voice) { lastPlayedVoice = voice; }
     bool isParameterModulatedPerVoice (std::uint64_t id) const;
@@ -47,5 +74,11 @@ public:
     std::uint64_t blockLength = 0;
 
 private:
+    /** Refreshes the voice's copy (voice within the entry's count) from the source, for this block. */
+    float* voiceCopy (ParameterBuffer& entry, std::uint64_t voice);
+
+    /** Numbers the blocks, so that a voice copy made in an earlier one is known stale without a pass over all. */
+    std::uint64_t blockNumber = 1;
+
     ParameterBuffer* find (std::uint64_t id) const { return id < buffers.size() ? buffers[id].get() : nullptr; }
 };

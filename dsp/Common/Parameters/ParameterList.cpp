@@ -66,7 +66,13 @@ void ParameterList::addDSPParameter (Parameter* parameter)
     parametersById.at (static_cast<std::size_t> (owned->id)) = owned.get();
     dspParametersById[static_cast<std::size_t> (owned->id)] = owned.get();
     if (owned->value->ramper != nullptr)
-        rampedParameters.push_back (owned.get());
+    {
+        owned->value->ramper->requestSignal = &rampRequests;
+        rampedParameters.push_back (RampedParameter{owned->value->ramper.get(), static_cast<std::uint64_t> (owned->id),
+                                                    owned->value->isInteger});
+        // Whatever it was asked before joining is looked at by the next walk.
+        rampRequests.fetch_add (1, std::memory_order_release);
+    }
     dspParameters.push_back (owned.release());
 }
 
@@ -78,28 +84,29 @@ ParameterBase* ParameterList::getParameter (const std::string& name) const
     return nullptr;
 }
 
-Parameter* ParameterList::getDSPParameter (int id) const
-{
-    if (id < 0 || static_cast<std::size_t> (id) >= dspParametersById.size())
-        return nullptr;
-    return dspParametersById[static_cast<std::size_t> (id)];
-}
-
 void ParameterList::prepareParameters()
 {
+    // A request raises its ramper's counter before the list's: seeing the list's unmoved, no ramper has news.
+    const auto requests = rampRequests.load (std::memory_order_acquire);
+    if (requests == preparedRequests)
+        return;
+    preparedRequests = requests;
     // A parameter without ramper has nothing to prepare or hand out: only the ramped ones are walked.
-    for (auto* parameter : rampedParameters)
-        parameter->prepare (rampLength);
+    for (const auto& parameter : rampedParameters)
+        parameter.ramper->prepare (rampLength, parameter.integer);
 }
 
 void ParameterList::checkOutBuffers (unsigned long frames, ParameterBufferList* buffers)
 {
     if (frames == 0)
         return;
-    for (auto* parameter : rampedParameters)
+    // A new block makes every modulated copy stale at once; only a buffer that changed needs handing over.
+    buffers->startBlock (frames);
+    for (const auto& parameter : rampedParameters)
     {
         bool changed = false;
-        if (float* block = parameter->checkoutValue (frames, &changed))
-            buffers->writeAt (static_cast<std::uint64_t> (parameter->id), block, changed, frames);
+        float* block = parameter.ramper->getAndStep (frames, changed);
+        if (changed)
+            buffers->writeAt (parameter.id, block, true, frames);
     }
 }

@@ -5,12 +5,14 @@
 #include "ParameterUnit.h"
 #include "SyncRate.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class Parameter;
 class ParameterBufferList;
+class ParameterRamper;
 struct ParameterTemplate;
 struct SyncRateParameterTemplate;
 
@@ -49,7 +51,12 @@ public:
     /** The first entry in id order named exactly name, or null. */
     ParameterBase* getParameter (const std::string& name) const;
     /** The host parameter of that id; null for an editor-only entry, an empty slot or an id beyond the table. */
-    Parameter* getDSPParameter (int id) const;
+    Parameter* getDSPParameter (int id) const
+    {
+        return id >= 0 && static_cast<std::size_t> (id) < dspParametersById.size()
+                   ? dspParametersById[static_cast<std::size_t> (id)]
+                   : nullptr;
+    }
 
     /** Audio thread: starts the ramps other threads asked for, at least rampLength long. */
     void prepareParameters();
@@ -67,6 +74,16 @@ private:
     /** The host parameter of each slot (null for an editor entry or an empty slot): the audio thread looks
         parameters up by id every block, without a dynamic cast. */
     std::vector<Parameter*> dspParametersById;
-    /** The host parameters that have a ramper, in add order: the only ones the per-block steps touch. */
-    std::vector<Parameter*> rampedParameters;
+    /** The rampers of the host parameters that have one, in add order: the only ones the per-block steps touch. */
+    struct RampedParameter
+    {
+        ParameterRamper* ramper;
+        std::uint64_t id;
+        bool integer;
+    };
+    std::vector<RampedParameter> rampedParameters;
+    /** Raised by every ramp request of a parameter of this list; prepareParameters walks the rampers only when it
+        moved since the last walk. */
+    std::atomic<std::uint32_t> rampRequests{0};
+    std::uint32_t preparedRequests = 0;
 };

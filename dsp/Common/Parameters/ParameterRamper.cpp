@@ -40,7 +40,7 @@ void ParameterRamper::rampTo (float value, unsigned long samples)
     }
 }
 
-float* ParameterRamper::getAndStep (unsigned long frames, bool& changed)
+float* ParameterRamper::fillBlock (unsigned long frames, bool& changed)
 {
     assert (frames <= capacity);
     if (frames == 0)
@@ -71,14 +71,12 @@ void ParameterRamper::requestRamp (float newTarget, unsigned long minimumSamples
     target.store (newTarget, std::memory_order_relaxed);
     requestedSamples.store (minimumSamples, std::memory_order_relaxed);
     changeCounter.fetch_add (1, std::memory_order_release);
+    if (requestSignal != nullptr)
+        requestSignal->fetch_add (1, std::memory_order_release);
 }
 
-void ParameterRamper::prepare (unsigned long samples, bool integer)
+void ParameterRamper::startRequested (std::int32_t counter, unsigned long samples, bool integer)
 {
-    const auto counter = changeCounter.load (std::memory_order_acquire);
-    if (counter == seenCounter)
-        return;
-
     seenCounter = counter;
     const auto requested = static_cast<unsigned long> (requestedSamples.load (std::memory_order_relaxed));
     const float t = target.load (std::memory_order_relaxed);

@@ -29,14 +29,25 @@ public:
 
     /** Fills the buffer for the next frames samples (at most capacity) and returns it; changed is
         raised when the buffer differs from the last block's, and left alone otherwise. */
-    float* getAndStep (unsigned long frames, bool& changed);
+    float* getAndStep (unsigned long frames, bool& changed)
+    {
+        // A settled value whose buffer already holds this many frames of it: nothing to write.
+        if (remaining == 0 && filled && filledLength == frames)
+            return buffer;
+        return fillBlock (frames, changed);
+    }
 
     /** Safe from any thread: stores the target and raises the change counter, so that the audio
         thread's next prepare() starts a ramp of at least minimumSamples toward it. */
     void requestRamp (float newTarget, unsigned long minimumSamples = 0);
 
     /** Audio thread: starts a requested ramp, if any, over max (samples, the requested length). */
-    void prepare (unsigned long samples, bool integer);
+    void prepare (unsigned long samples, bool integer)
+    {
+        const auto counter = changeCounter.load (std::memory_order_acquire);
+        if (counter != seenCounter)
+            startRequested (counter, samples, integer);
+    }
 
     /** Ends any running ramp at the target at once. */
     void finish (bool integer);
@@ -54,6 +65,9 @@ public:
     float step = 0.0f;
     std::uint64_t remaining = 0;
     std::atomic<std::int32_t> changeCounter { 0 };
+    /** Raised by requestRamp() after changeCounter when set: the owner's one counter for all its rampers, so
+        that a block without requests need not look at each. */
+    std::atomic<std::uint32_t>* requestSignal = nullptr;
     std::int32_t seenCounter = 0;
     bool filled = false;
     std::uint64_t filledLength = 0;
@@ -64,6 +78,9 @@ public:
     static inline void (*afterRequestRead) (ParameterRamper&) = nullptr;
 
 private:
+    float* fillBlock (unsigned long frames, bool& changed);
+    /** Starts the ramp toward the request that raised the change counter to counter. */
+    void startRequested (std::int32_t counter, unsigned long samples, bool integer);
     /** Moves the ramp toward value over samples (0 jumps); leaves target alone. */
     void rampTo (float value, unsigned long samples);
 

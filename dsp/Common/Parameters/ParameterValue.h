@@ -13,7 +13,11 @@ public:
     ParameterValue (bool ramped, bool integer);
 
     /** Audio thread: starts a ramp that another thread requested, at least samples long. */
-    void prepare (unsigned long samples);
+    void prepare (unsigned long samples)
+    {
+        if (ramper != nullptr)
+            ramper->prepare (samples, isInteger);
+    }
 
     std::unique_ptr<ParameterRamper> ramper;
     /** The value without ramper; caches the ramper's target whenever it is read. Any thread. */
