@@ -500,7 +500,12 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
             makeModulators (wet, modulators, frames, algorithm);
         for (int c = 0; c < 2; ++c)
             if (wet[c] != nullptr)
-                readWet (c, wet[c], modulators[c], frames, algorithm, blockLatency);
+            {
+                // A second channel that shares the first one's modulator reads at the same positions.
+                const bool positionsRead = c == 1 && wet[0] != nullptr && modulators[1] != nullptr &&
+                                           modulators[1] == modulators[0];
+                readWet (c, wet[c], modulators[c], frames, algorithm, blockLatency, positionsRead);
+            }
         // Both channels share the cutoff, so they are filtered side by side.
         if (wet[0] != nullptr && wet[1] != nullptr)
             filterCutoffPair (wet[0], wet[1], frames);
@@ -863,7 +868,7 @@ void VeltraneDSPKernel::makeModulators (float* const* wet, float** modulators, u
 }
 
 void VeltraneDSPKernel::readWet (int c, float* out, const float* modulator, unsigned long frames, int algorithmValue,
-                                 int latencyValue)
+                                 int latencyValue, bool positionsRead)
 {
     // The oscillator's output is already the wet signal.
     if (algorithmValue == ModulateOscillatorByInput)
@@ -875,12 +880,15 @@ void VeltraneDSPKernel::readWet (int c, float* out, const float* modulator, unsi
     const float* swing = algorithmValue == ModulateInputByOscillator ? modulator : data.input.data();
     const float u = static_cast<float> (L) * 0.5f / static_cast<float> (frames);
     float* positions = readIndexBuffer.data();
-    SignalProcessing::mul_s_add_s (swing, u, u, positions, frames);
+    if (! positionsRead)
+    {
+        SignalProcessing::mul_s_add_s (swing, u, u, positions, frames);
 
-    // Position i + Amount × (L / 2) × (m + 1): exactly i, the input delayed by L, at Amount 0.
-    SignalProcessing::mul (positions, P (id::Amount), positions, frames);
-    SignalProcessing::mul_s (positions, static_cast<float> (frames), positions, frames);
-    SignalProcessing::add (readRampBuffer, positions, positions, frames);
+        // Position i + Amount × (L / 2) × (m + 1): exactly i, the input delayed by L, at Amount 0.
+        SignalProcessing::mul (positions, P (id::Amount), positions, frames);
+        SignalProcessing::mul_s (positions, static_cast<float> (frames), positions, frames);
+        SignalProcessing::add (readRampBuffer, positions, positions, frames);
+    }
     SignalProcessing::tableRead (positions, data.history.data(), L + frames, out, frames);
 }
 

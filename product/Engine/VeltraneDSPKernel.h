@@ -144,9 +144,10 @@ private:
     /** The filtered and enveloped oscillator of each channel with a wet buffer; modulators receives where each
         channel's modulator lies. */
     void makeModulators (float* const* wet, float** modulators, unsigned long frames, int algorithmValue);
-    /** One channel's wet signal into out, before the cutoff. */
+    /** One channel's wet signal into out, before the cutoff; positionsRead: the read positions the previous channel
+        left in readIndexBuffer are this one's too. */
     void readWet (int channel, float* out, const float* modulator, unsigned long frames, int algorithmValue,
-                  int latencyValue);
+                  int latencyValue, bool positionsRead);
     void filterCutoff (int channel, float* out, unsigned long frames);
     /** The cutoff on the first and second channels at once: the same as filterCutoff on each. */
     void filterCutoffPair (float* first, float* second, unsigned long frames);
