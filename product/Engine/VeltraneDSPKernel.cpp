@@ -89,21 +89,6 @@ EnvelopeFollowerParameters followerInputs (float* attack, float* release, const 
     return p;
 }
 
-/** Whether every sample of the block has the bits of the first: an element-wise chain over such blocks may run on
-    one sample and fill the rest. */
-bool holdsOneValue (const float* x, unsigned long frames) noexcept
-{
-    std::uint32_t first = 0, differences = 0;
-    std::memcpy (&first, x, sizeof first);
-    for (unsigned long i = 1; i < frames; ++i)
-    {
-        std::uint32_t bits = 0;
-        std::memcpy (&bits, x + i, sizeof bits);
-        differences |= bits ^ first;
-    }
-    return differences == 0;
-}
-
 std::vector<float> workBuffer()
 {
     return std::vector<float> (VeltraneDSPKernel::workBufferSize, 0.0f);
@@ -174,7 +159,7 @@ VeltraneDSPKernel::VeltraneDSPKernel()
       delayLine (std::make_unique<DelayLine>()), cutoffFilter (std::make_unique<BiquadFilter>()),
       outputGain (std::make_unique<Gain>()), dryWet (std::make_unique<TorvikDSP::DryWet>()),
       mixBuffer (dryWet->mixBuffer), lfos{std::make_unique<Lfo>(), std::make_unique<Lfo>()}, lfoBuffers{workBuffer(),
-                                                                                                   workBuffer()},
+                                                                                                        workBuffer()},
       envelopeGain (std::make_unique<Gain>()), envelopeFollower (std::make_unique<EnvelopeFollower>()),
       envelopeBuffer (workBuffer()), clock (std::make_unique<Clock>()),
       curveSequencer (std::make_unique<CurveSequencer> (stepCount)), clockBuffer (workBuffer()),
@@ -502,8 +487,8 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
             if (wet[c] != nullptr)
             {
                 // A second channel that shares the first one's modulator reads at the same positions.
-                const bool positionsRead = c == 1 && wet[0] != nullptr && modulators[1] != nullptr &&
-                                           modulators[1] == modulators[0];
+                const bool positionsRead =
+                    c == 1 && wet[0] != nullptr && modulators[1] != nullptr && modulators[1] == modulators[0];
                 readWet (c, wet[c], modulators[c], frames, algorithm, blockLatency, positionsRead);
             }
         // Both channels share the cutoff, so they are filtered side by side.
@@ -528,7 +513,7 @@ bool VeltraneDSPKernel::modulatorChannelsAlike (unsigned long frames) const
     const float* stereo = (*parameterBuffers)[id::Stereo];
     std::uint32_t stereoBits = 0;
     std::memcpy (&stereoBits, stereo, sizeof stereoBits);
-    if (stereoBits != 0 || ! holdsOneValue (stereo, frames))
+    if (stereoBits != 0 || ! SignalProcessing::holdsOneValue (stereo, frames))
         return false;
     const auto& phases = oscillator->groupPhasor.phases;
     return phases.size() >= 2 && std::memcmp (&phases[0], &phases[1], sizeof (float)) == 0 &&
@@ -647,7 +632,7 @@ void VeltraneDSPKernel::runLfos (unsigned long frames, unsigned long offset)
 void VeltraneDSPKernel::limitCutoff (unsigned long frames)
 {
     float* cutoff = P (id::Cutoff);
-    const unsigned long n = holdsOneValue (cutoff, frames) ? 1 : frames;
+    const unsigned long n = SignalProcessing::holdsOneValue (cutoff, frames) ? 1 : frames;
     // A settled cutoff gives the frequency it gave the block before.
     std::uint32_t noteBits = 0;
     std::memcpy (&noteBits, cutoff, sizeof noteBits);
@@ -727,8 +712,9 @@ void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
 
     // A settled pitch with a constant Ratio and Fine gives one frequency for the block.
     const float* ratioIndex = P (id::Ratio);
-    const unsigned long n = holdsOneValue (pitchBuffer.data(), frames) && holdsOneValue (ratioIndex, frames) &&
-                                    holdsOneValue (P (id::Fine), frames)
+    const unsigned long n = SignalProcessing::holdsOneValue (pitchBuffer.data(), frames) &&
+                                    SignalProcessing::holdsOneValue (ratioIndex, frames) &&
+                                    SignalProcessing::holdsOneValue (P (id::Fine), frames)
                                 ? 1
                                 : frames;
 

@@ -188,6 +188,19 @@ VECTOR_CLONES void wrapToCycleBlock (float* a, unsigned long n)
     }
 }
 
+VECTOR_CLONES bool holdsOneValueBlock (const float* a, unsigned long n) noexcept
+{
+    std::uint32_t first = 0, differences = 0;
+    std::memcpy (&first, a, sizeof first);
+    for (unsigned long i = 1; i < n; ++i)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, a + i, sizeof bits);
+        differences |= bits ^ first;
+    }
+    return differences == 0;
+}
+
 /** Both extremes in one pass over eight lanes each, which stay in vector registers. Not-a-number values are passed
     over as by a plain loop; only which of two zeros of opposite sign is reported may differ from one. */
 VECTOR_CLONES void minMaxBlock (const float* a, float* lowest, float* highest, unsigned long n)
@@ -412,13 +425,15 @@ VECTOR_CLONES void SignalProcessing::mul_s (const float* a, float s, float* out,
         out[i] = a[i] * s;
 }
 
-VECTOR_CLONES void SignalProcessing::add_mul (const float* a, const float* b, const float* c, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::add_mul (const float* a, const float* b, const float* c, float* out,
+                                              unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = (a[i] + b[i]) * c[i];
 }
 
-VECTOR_CLONES void SignalProcessing::mul_add (const float* a, const float* b, const float* c, float* out, unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_add (const float* a, const float* b, const float* c, float* out,
+                                              unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + c[i];
@@ -442,8 +457,8 @@ VECTOR_CLONES void SignalProcessing::mul_s_add_s (const float* a, float s1, floa
         out[i] = a[i] * s1 + s2;
 }
 
-VECTOR_CLONES void SignalProcessing::mul_mul_add (const float* a, const float* b, const float* c, const float* d, float* out,
-                                    unsigned long n)
+VECTOR_CLONES void SignalProcessing::mul_mul_add (const float* a, const float* b, const float* c, const float* d,
+                                                  float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + c[i] * d[i];
@@ -649,6 +664,11 @@ void SignalProcessing::peak (const float* a, float* out, unsigned long n)
 void SignalProcessing::minMax (const float* a, float* min, float* max, unsigned long n)
 {
     minMaxBlock (a, min, max, n);
+}
+
+bool SignalProcessing::holdsOneValue (const float* a, unsigned long n) noexcept
+{
+    return holdsOneValueBlock (a, n);
 }
 
 void SignalProcessing::max (const float* a, float* out, unsigned long n)

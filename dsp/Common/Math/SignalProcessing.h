@@ -26,7 +26,8 @@ public:
     static void mul_add_s (const float* a, const float* b, float s, float* out, unsigned long n);
     static void mul_s_add (const float* a, float s, const float* c, float* out, unsigned long n);
     static void mul_s_add_s (const float* a, float s1, float s2, float* out, unsigned long n);
-    static void mul_mul_add (const float* a, const float* b, const float* c, const float* d, float* out, unsigned long n);
+    static void mul_mul_add (const float* a, const float* b, const float* c, const float* d, float* out,
+                             unsigned long n);
     static void div (const float* a, const float* b, float* out, unsigned long n);
     static void s_div (float s, const float* b, float* out, unsigned long n);
     static void div_s (const float* a, float s, float* out, unsigned long n);
@@ -71,6 +72,9 @@ public:
 
     static void peak (const float* a, float* out, unsigned long n);
     static void minMax (const float* a, float* min, float* max, unsigned long n);
+    /** Whether every sample has the bits of the first (n ≥ 1): an element-wise chain over such a block may run on one
+        sample and fill the rest. */
+    static bool holdsOneValue (const float* a, unsigned long n) noexcept;
     static void max (const float* a, float* out, unsigned long n);
     static void min (const float* a, float* out, unsigned long n);
     static void max_index (const float* a, float* value, unsigned long* index, unsigned long n);

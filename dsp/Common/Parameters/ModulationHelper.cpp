@@ -21,20 +21,6 @@ bool isSilent (const float* block, unsigned long frames)
     return low == high;
 }
 
-/** Whether every sample of the block has the bits of the first. */
-bool holdsOneValue (const float* block, unsigned long frames) noexcept
-{
-    std::uint32_t first = 0, differences = 0;
-    std::memcpy (&first, block, sizeof first);
-    for (unsigned long i = 1; i < frames; ++i)
-    {
-        std::uint32_t bits = 0;
-        std::memcpy (&bits, block + i, sizeof bits);
-        differences |= bits ^ first;
-    }
-    return differences == 0;
-}
-
 /** t[i] += (modulator[i] × scale (+ shift)) × amount[i], then held within low .. high when `limited`: the passes of
     mul_s (or mul_s_add_s), mul_add and clip in one, each operation rounded as there. */
 template <bool shifted, bool limited>
@@ -102,7 +88,7 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
     // modulation, mostly) is converted once and filled.
     const bool listIndices = d.isIndex && d.parameter != nullptr && d.parameter->isList();
     const bool converts = d.modulateInHertz || d.modulateInNotes || d.toNormalised != nullptr || listIndices;
-    const unsigned long converted = converts && holdsOneValue (t, frames) ? 1 : frames;
+    const unsigned long converted = converts && SignalProcessing::holdsOneValue (t, frames) ? 1 : frames;
 
     if (d.modulateInHertz)
         NoteConversion::notesToHertz (t, converted);

@@ -2,6 +2,7 @@
 
 #include "DelayWrite.h"
 
+#include "../../Math/SignalProcessing.h"
 #include "../../Math/VectorClones.h"
 
 #include <algorithm>
@@ -35,8 +36,7 @@ ALWAYS_INLINE float heldDelay (float seconds, float sampleRate, float shortest, 
 /** Cubic reads at per-sample delays, without branches so that the four points are gathered in vectors; the ring is
     never the output. */
 VECTOR_CLONES void readCubic (const float* __restrict samples, const float* delaySeconds, float* __restrict out,
-                              int frames, int firstBehind, int length, float sampleRate, float shortest,
-                              float longest)
+                              int frames, int firstBehind, int length, float sampleRate, float shortest, float longest)
 {
     for (int i = 0; i < frames; ++i)
     {
@@ -50,26 +50,14 @@ VECTOR_CLONES void readCubic (const float* __restrict samples, const float* dela
 }
 
 /** Cubic reads at one delay: consecutive positions from `first`, read as contiguous vectors. */
-VECTOR_CLONES void readCubicAtOneDelay (const float* __restrict samples, float* __restrict out, int frames,
-                                        int first, float f)
+VECTOR_CLONES void readCubicAtOneDelay (const float* __restrict samples, float* __restrict out, int frames, int first,
+                                        float f)
 {
     const float* newest = samples + first;
     for (int i = 0; i < frames; ++i)
         out[i] = cubicPoint (newest[i], newest[i - 1], newest[i - 2], newest[i - 3], f);
 }
 
-VECTOR_CLONES bool holdsOneValue (const float* x, int frames) noexcept
-{
-    std::uint32_t first = 0, differences = 0;
-    std::memcpy (&first, x, sizeof first);
-    for (int i = 1; i < frames; ++i)
-    {
-        std::uint32_t bits = 0;
-        std::memcpy (&bits, x + i, sizeof bits);
-        differences |= bits ^ first;
-    }
-    return differences == 0;
-}
 } // namespace
 
 DelayRead::DelayRead (float newSampleRate) : readPosition (DelayWrite::ringStart), sampleRate (newSampleRate) {}
@@ -89,7 +77,7 @@ void DelayRead::process (const float* delaySeconds, float* out, const DelayWrite
 
     if (interpolation == cubic)
     {
-        if (holdsOneValue (delaySeconds, frames))
+        if (SignalProcessing::holdsOneValue (delaySeconds, static_cast<unsigned long> (frames)))
         {
             // One delay for the span: the positions run on by one, and those before the lap's start wrap to its end.
             const float d = heldDelay (delaySeconds[0], sampleRate, minimumDelay, longest);

@@ -70,20 +70,6 @@ void addRepeatedly (double& a, double& b, double step, unsigned long count) noex
     b = y;
 }
 
-/** Whether every sample of the block has the bits of the first. */
-bool holdsOneValue (const float* x, unsigned long frames) noexcept
-{
-    std::uint32_t first = 0, differences = 0;
-    std::memcpy (&first, x, sizeof first);
-    for (unsigned long i = 1; i < frames; ++i)
-    {
-        std::uint32_t bits = 0;
-        std::memcpy (&bits, x + i, sizeof bits);
-        differences |= bits ^ first;
-    }
-    return differences == 0;
-}
-
 /** out[k] = low · (1 - x) + high · x with x = clamp (beats[k] · division - index, 0, 1) as float, each operation
     rounded as in the scalar expression. */
 void lineThrough (const double* beats, unsigned long n, double division, double index, float low, float high,
@@ -325,7 +311,8 @@ void CurveSequencer::process (float* trigger, const float* depth, float* randomn
         {
             const unsigned long from = i + done;
             const unsigned long n = std::min (chunk, pulse - from);
-            if (! holdsOneValue (randomnessBuffer + from, n) || ! holdsOneValue (depth + from, n))
+            if (! SignalProcessing::holdsOneValue (randomnessBuffer + from, n) ||
+                ! SignalProcessing::holdsOneValue (depth + from, n))
                 break;
             std::uint32_t randomBits = 0, depthBits = 0;
             std::memcpy (&randomBits, randomnessBuffer + from, sizeof randomBits);
