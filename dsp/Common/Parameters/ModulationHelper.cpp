@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../Math/SignalProcessing.h"
+#include "../Math/VectorClones.h"
 #include "NoteConversion.h"
 #include "Parameter.h"
 #include "ParameterBufferList.h"
@@ -24,8 +25,8 @@ bool isSilent (const float* block, unsigned long frames)
 /** t[i] += (modulator[i] × scale (+ shift)) × amount[i], then held within low .. high when `limited`: the passes of
     mul_s (or mul_s_add_s), mul_add and clip in one, each operation rounded as there. */
 template <bool shifted, bool limited>
-void addModulation (const float* modulator, float scale, float shift, const float* amount, float* t,
-                    unsigned long frames, float low, float high) noexcept
+ALWAYS_INLINE void addModulation (const float* modulator, float scale, float shift, const float* amount, float* t,
+                                  unsigned long frames, float low, float high) noexcept
 {
     for (unsigned long i = 0; i < frames; ++i)
     {
@@ -42,6 +43,20 @@ void addModulation (const float* modulator, float scale, float shift, const floa
         }
         t[i] = x;
     }
+}
+
+/** addModulation with the shift and the limits chosen at run time, outside the loop; twice as wide on AVX2. */
+VECTOR_CLONES void addModulationBlock (const float* modulator, float scale, float shift, const float* amount, float* t,
+                                       unsigned long frames, float low, float high, bool shifted, bool limited) noexcept
+{
+    if (shifted && limited)
+        addModulation<true, true> (modulator, scale, shift, amount, t, frames, low, high);
+    else if (shifted)
+        addModulation<true, false> (modulator, scale, shift, amount, t, frames, low, high);
+    else if (limited)
+        addModulation<false, true> (modulator, scale, shift, amount, t, frames, low, high);
+    else
+        addModulation<false, false> (modulator, scale, shift, amount, t, frames, low, high);
 }
 
 float* targetBlock (ModulationDestination& destination)
@@ -110,19 +125,9 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
     // Without conversions back, the limits are applied in the same pass.
     const bool limitsOnly = d.fromNormalised == nullptr && ! d.modulateInHertz && ! d.modulateInNotes && ! d.isIndex;
     if (unipolarIntoBipolar)
-    {
-        if (limitsOnly)
-            addModulation<true, true> (modulator, 2.0f * k, -k, node.amount, t, frames, d.minValue, d.maxValue);
-        else
-            addModulation<true, false> (modulator, 2.0f * k, -k, node.amount, t, frames, d.minValue, d.maxValue);
-    }
+        addModulationBlock (modulator, 2.0f * k, -k, node.amount, t, frames, d.minValue, d.maxValue, true, limitsOnly);
     else
-    {
-        if (limitsOnly)
-            addModulation<false, true> (modulator, k, 0.0f, node.amount, t, frames, d.minValue, d.maxValue);
-        else
-            addModulation<false, false> (modulator, k, 0.0f, node.amount, t, frames, d.minValue, d.maxValue);
-    }
+        addModulationBlock (modulator, k, 0.0f, node.amount, t, frames, d.minValue, d.maxValue, false, limitsOnly);
     if (limitsOnly)
         return;
 

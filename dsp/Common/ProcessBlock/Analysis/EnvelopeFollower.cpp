@@ -1,14 +1,13 @@
 #include "EnvelopeFollower.h"
 
 #include "../../Math/SignalProcessing.h"
+#include "../../Math/VectorClones.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -18,25 +17,37 @@ float firstValue (float constant, const float* buffer, bool isBuffer)
 }
 
 /** The largest magnitude, 0 for none, passing over values that are not numbers: the same as SignalProcessing::peak,
-    whose running maximum never takes such a value, so the order of the comparisons cannot matter. */
-float peakMagnitude (const float* x, unsigned long n) noexcept
+    whose running maximum never takes such a value, so the order of the comparisons cannot matter. Running maxima
+    over eight lanes, twice as wide on AVX2. */
+VECTOR_CLONES float peakMagnitude (const float* x, unsigned long n) noexcept
 {
     unsigned long i = 0;
-    float m = 0.0f;
-#if defined(__SSE2__)
-    // maxps (v, m) keeps m where v is not a number, as the comparison v > m does.
-    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
+    float lanes[8] = {};
+#if defined(__GNUC__) && ! defined(__clang__)
+    using Lanes = float __attribute__ ((vector_size (32)));
+    using Bits = std::uint32_t __attribute__ ((vector_size (32)));
+    Lanes running{};
     for (; i + 8 <= n; i += 8)
     {
-        a = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (x + i), magnitude), a);
-        b = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (x + i + 4), magnitude), b);
+        Bits bits;
+        std::memcpy (&bits, x + i, sizeof bits);
+        bits &= 0x7fffffffu;
+        Lanes values;
+        std::memcpy (&values, &bits, sizeof values);
+        running = values > running ? values : running;
     }
-    float lanes[4];
-    _mm_storeu_ps (lanes, _mm_max_ps (a, b));
+    std::memcpy (lanes, &running, sizeof lanes);
+#else
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k)
+        {
+            const float v = std::fabs (x[i + k]);
+            lanes[k] = v > lanes[k] ? v : lanes[k];
+        }
+#endif
+    float m = 0.0f;
     for (float v : lanes)
         m = v > m ? v : m;
-#endif
     for (; i < n; ++i)
     {
         const float v = std::fabs (x[i]);
@@ -45,40 +56,35 @@ float peakMagnitude (const float* x, unsigned long n) noexcept
     return m;
 }
 
-/** out[i] = clip (start + i · step, low, high)², times the level, flushed below the smallest normal: the passes of
-    ramp, clip, powTwo, mul (or mul_s) and flushDenormals in one, each operation rounded as there. */
-void shapeEnvelope (float start, float step, float low, float high, const float* levels, float level, float* out,
-                    unsigned long n) noexcept
+template <bool buffered>
+ALWAYS_INLINE void shapeEnvelopeLoop (float start, float step, float low, float high, const float* levels, float level,
+                                      float* out, int count) noexcept
 {
-    const auto count = static_cast<int> (n);
-    int i = 0;
-#if defined(__SSE2__)
-    // maxps (low, x) and minps (high, x) select as the clip's comparisons do, a value that is not a number included.
-    const __m128 starts = _mm_set1_ps (start), steps = _mm_set1_ps (step), lows = _mm_set1_ps (low),
-                 highs = _mm_set1_ps (high), constant = _mm_set1_ps (level), smallest = _mm_set1_ps (FLT_MIN),
-                 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    __m128i index = _mm_setr_epi32 (0, 1, 2, 3);
-    const __m128i four = _mm_set1_epi32 (4);
-    for (; i + 4 <= count; i += 4)
-    {
-        __m128 v = _mm_add_ps (starts, _mm_mul_ps (_mm_cvtepi32_ps (index), steps));
-        v = _mm_min_ps (highs, _mm_max_ps (lows, v));
-        v = _mm_mul_ps (v, v);
-        v = _mm_mul_ps (v, levels != nullptr ? _mm_loadu_ps (levels + i) : constant);
-        const __m128 tiny = _mm_cmplt_ps (_mm_and_ps (v, magnitude), smallest);
-        _mm_storeu_ps (out + i, _mm_andnot_ps (tiny, v));
-        index = _mm_add_epi32 (index, four);
-    }
-#endif
-    for (; i < count; ++i)
+    for (int i = 0; i < count; ++i)
     {
         float v = start + static_cast<float> (i) * step;
         v = v < low ? low : v;
         v = high < v ? high : v;
         v = v * v;
-        v = v * (levels != nullptr ? levels[i] : level);
+        if constexpr (buffered)
+            v = v * levels[i];
+        else
+            v = v * level;
         out[i] = std::fabs (v) < FLT_MIN ? 0.0f : v;
     }
+}
+
+/** out[i] = clip (start + i · step, low, high)², times the level, flushed below the smallest normal: the passes of
+    ramp, clip, powTwo, mul (or mul_s) and flushDenormals in one, each operation rounded as there; twice as wide on
+    AVX2. */
+VECTOR_CLONES void shapeEnvelope (float start, float step, float low, float high, const float* levels, float level,
+                                  float* out, unsigned long n) noexcept
+{
+    const auto count = static_cast<int> (n);
+    if (levels != nullptr)
+        shapeEnvelopeLoop<true> (start, step, low, high, levels, level, out, count);
+    else
+        shapeEnvelopeLoop<false> (start, step, low, high, levels, level, out, count);
 }
 } // namespace
 
