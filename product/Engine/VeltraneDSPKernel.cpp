@@ -764,17 +764,12 @@ void VeltraneDSPKernel::takeInput (int c, const float* in, unsigned long frames,
     ChannelData& data = *channelData[static_cast<std::size_t> (c)];
     if (algorithmValue != ModulateInputByOscillator)
     {
-        std::memcpy (data.input.data(), in, frames * sizeof (float));
         SignalProcessing::mul (data.stereoDelay.data(), delayTimeBuffer.data(), data.stereoDelay.data(), frames);
-        DelayLineParameters delay;
-        delay.delayIsBuffer = true;
-        delay.writeInput = true;
-        for (unsigned long pos = 0; pos < frames; pos += subBlockSize)
-        {
-            const unsigned long length = std::min<unsigned long> (subBlockSize, frames - pos);
-            delay.delayBuffer = data.stereoDelay.data() + pos;
-            delayLine->process (data.input.data() + pos, length, static_cast<unsigned long> (c), delay);
-        }
+        if (SignalProcessing::holdsOneValue (data.stereoDelay.data(), frames))
+            delayLine->processAtOneDelay (in, data.input.data(), frames, static_cast<unsigned long> (c),
+                                          data.stereoDelay[0], subBlockSize);
+        else
+            delayInSubBlocks (c, in, frames);
     }
 
     if (algorithmValue == ModulateOscillatorByInput)
@@ -795,6 +790,21 @@ void VeltraneDSPKernel::takeInput (int c, const float* in, unsigned long frames,
         std::memmove (history, history + data.previousFrames, L * sizeof (float));
         std::memcpy (history + L, in, frames * sizeof (float));
         data.previousFrames = frames;
+    }
+}
+
+void VeltraneDSPKernel::delayInSubBlocks (int c, const float* in, unsigned long frames)
+{
+    ChannelData& data = *channelData[static_cast<std::size_t> (c)];
+    std::memcpy (data.input.data(), in, frames * sizeof (float));
+    DelayLineParameters delay;
+    delay.delayIsBuffer = true;
+    delay.writeInput = true;
+    for (unsigned long pos = 0; pos < frames; pos += subBlockSize)
+    {
+        const unsigned long length = std::min<unsigned long> (subBlockSize, frames - pos);
+        delay.delayBuffer = data.stereoDelay.data() + pos;
+        delayLine->process (data.input.data() + pos, length, static_cast<unsigned long> (c), delay);
     }
 }
 

@@ -141,6 +141,8 @@ private:
     void prepareOscillator (unsigned long frames);
     /** One channel's input into its history, and its delayed and scaled copy where the algorithm reads one. */
     void takeInput (int channel, const float* in, unsigned long frames, int algorithmValue, int latencyValue);
+    /** The channel's input through the delay line at its per-sample stereo delays, in sub-blocks, into its input. */
+    void delayInSubBlocks (int channel, const float* in, unsigned long frames);
     /** The filtered and enveloped oscillator of each channel with a wet buffer; modulators receives where each
         channel's modulator lies. */
     void makeModulators (float* const* wet, float** modulators, unsigned long frames, int algorithmValue);
