@@ -157,6 +157,8 @@ private:
     void mixChannel (int channel, float* out, unsigned long frames);
 
     float* P (unsigned long id) { return (*parameterBuffers)[id]; }
+    /** P for reading only: an unmodulated block is read where it lies, without a copy. */
+    const float* readP (unsigned long id) const { return parameterBuffers->readBuffer (0, id); }
 
     std::unique_ptr<ParameterBufferList> parameterBuffers;
     bool isSetUp = false;
