@@ -50,7 +50,9 @@ void DelayLine::processAtOneDelay (const float* in, float* out, unsigned long fr
         const auto length = static_cast<int> (std::min (span, frames - pos));
         // Each span is read before it is written, so that a read a whole lap behind finds the lap's oldest samples.
         if (reader.interpolation == DelayRead::cubic)
+        {
             reader.readAtOneDelay (seconds, out + pos, &writer, length);
+        }
         else
         {
             std::fill (delayBuffer.begin(), delayBuffer.begin() + length, seconds);
