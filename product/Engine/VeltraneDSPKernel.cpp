@@ -693,7 +693,7 @@ void VeltraneDSPKernel::smoothPitch (unsigned long frames)
 void VeltraneDSPKernel::prepareStereoDelays (unsigned long frames)
 {
     // A negative Stereo delays the left channel, a positive one the right, by |degrees| / 360 of ...
-    const float* stereo = P (id::Stereo);
+    const float* stereo = readP (id::Stereo);
     float* left = channelData[0]->stereoDelay.data();
     float* right = channelData[1]->stereoDelay.data();
     SignalProcessing::clip (stereo, -1.0f, 0.0f, left, frames);
@@ -711,10 +711,10 @@ void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
                              followerInputs (P (id::Attack), P (id::Release), levelBuffer));
 
     // A settled pitch with a constant Ratio and Fine gives one frequency for the block.
-    const float* ratioIndex = P (id::Ratio);
+    const float* ratioIndex = readP (id::Ratio);
     const unsigned long n = SignalProcessing::holdsOneValue (pitchBuffer.data(), frames) &&
                                     SignalProcessing::holdsOneValue (ratioIndex, frames) &&
-                                    SignalProcessing::holdsOneValue (P (id::Fine), frames)
+                                    SignalProcessing::holdsOneValue (readP (id::Fine), frames)
                                 ? 1
                                 : frames;
 
@@ -732,7 +732,7 @@ void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
         float* frequency = pitchBuffer.data();
         float f = clip (frequency[0] * (up / down), 1e-10f, 3.4028235e38f) * NoteConversion::hertzToNoteFactor;
         SignalProcessing::log (&f, &f, 1);
-        f = P (id::Fine)[0] * 24.0f + f * NoteConversion::hertzToNoteScale;
+        f = readP (id::Fine)[0] * 24.0f + f * NoteConversion::hertzToNoteScale;
         f = f * NoteConversion::noteToHertzExponent;
         SignalProcessing::exp (&f, &f, 1);
         SignalProcessing::fill (frequency, f * NoteConversion::noteToHertzScale, frames);
@@ -755,7 +755,7 @@ void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
     SignalProcessing::mul (frequency, multiplier, frequency, n);
     SignalProcessing::clip (frequency, 1e-10f, 3.4028235e38f, frequency, n);
     NoteConversion::hertzToNotes (frequency, n);
-    SignalProcessing::mul_s_add (P (id::Fine), 24.0f, frequency, frequency, n);
+    SignalProcessing::mul_s_add (readP (id::Fine), 24.0f, frequency, frequency, n);
     NoteConversion::notesToHertz (frequency, n);
 }
 
@@ -764,22 +764,17 @@ void VeltraneDSPKernel::takeInput (int c, const float* in, unsigned long frames,
     ChannelData& data = *channelData[static_cast<std::size_t> (c)];
     if (algorithmValue != ModulateInputByOscillator)
     {
-        std::memcpy (data.input.data(), in, frames * sizeof (float));
         SignalProcessing::mul (data.stereoDelay.data(), delayTimeBuffer.data(), data.stereoDelay.data(), frames);
-        DelayLineParameters delay;
-        delay.delayIsBuffer = true;
-        delay.writeInput = true;
-        for (unsigned long pos = 0; pos < frames; pos += subBlockSize)
-        {
-            const unsigned long length = std::min<unsigned long> (subBlockSize, frames - pos);
-            delay.delayBuffer = data.stereoDelay.data() + pos;
-            delayLine->process (data.input.data() + pos, length, static_cast<unsigned long> (c), delay);
-        }
+        if (SignalProcessing::holdsOneValue (data.stereoDelay.data(), frames))
+            delayLine->processAtOneDelay (in, data.input.data(), frames, static_cast<unsigned long> (c),
+                                          data.stereoDelay[0], subBlockSize);
+        else
+            delayInSubBlocks (c, in, frames);
     }
 
     if (algorithmValue == ModulateOscillatorByInput)
     {
-        SignalProcessing::mul (data.input.data(), P (id::Amount), data.input.data(), frames);
+        SignalProcessing::mul (data.input.data(), readP (id::Amount), data.input.data(), frames);
         const float depth = intensityDelays[static_cast<std::size_t> (intensity)] * 250.0f;
         SignalProcessing::mul_s (data.input.data(), depth, data.input.data(), frames);
     }
@@ -795,6 +790,21 @@ void VeltraneDSPKernel::takeInput (int c, const float* in, unsigned long frames,
         std::memmove (history, history + data.previousFrames, L * sizeof (float));
         std::memcpy (history + L, in, frames * sizeof (float));
         data.previousFrames = frames;
+    }
+}
+
+void VeltraneDSPKernel::delayInSubBlocks (int c, const float* in, unsigned long frames)
+{
+    ChannelData& data = *channelData[static_cast<std::size_t> (c)];
+    std::memcpy (data.input.data(), in, frames * sizeof (float));
+    DelayLineParameters delay;
+    delay.delayIsBuffer = true;
+    delay.writeInput = true;
+    for (unsigned long pos = 0; pos < frames; pos += subBlockSize)
+    {
+        const unsigned long length = std::min<unsigned long> (subBlockSize, frames - pos);
+        delay.delayBuffer = data.stereoDelay.data() + pos;
+        delayLine->process (data.input.data() + pos, length, static_cast<unsigned long> (c), delay);
     }
 }
 
@@ -821,7 +831,7 @@ void VeltraneDSPKernel::makeModulators (float* const* wet, float** modulators, u
     osc.frequencyIsBuffer = true;
     osc.timeShape = 0.5f;
     osc.channelPhaseModulation = phaseModulation;
-    osc.timbreBuffer = P (id::Waveform);
+    osc.timbreBuffer = readP (id::Waveform);
     osc.timbreIsBuffer = true;
     for (int c = 0; c < 2; ++c)
         if (own[c] != nullptr)

@@ -141,6 +141,8 @@ private:
     void prepareOscillator (unsigned long frames);
     /** One channel's input into its history, and its delayed and scaled copy where the algorithm reads one. */
     void takeInput (int channel, const float* in, unsigned long frames, int algorithmValue, int latencyValue);
+    /** The channel's input through the delay line at its per-sample stereo delays, in sub-blocks, into its input. */
+    void delayInSubBlocks (int channel, const float* in, unsigned long frames);
     /** The filtered and enveloped oscillator of each channel with a wet buffer; modulators receives where each
         channel's modulator lies. */
     void makeModulators (float* const* wet, float** modulators, unsigned long frames, int algorithmValue);
@@ -155,6 +157,8 @@ private:
     void mixChannel (int channel, float* out, unsigned long frames);
 
     float* P (unsigned long id) { return (*parameterBuffers)[id]; }
+    /** P for reading only: an unmodulated block is read where it lies, without a copy. */
+    const float* readP (unsigned long id) const { return parameterBuffers->readBuffer (0, id); }
 
     std::unique_ptr<ParameterBufferList> parameterBuffers;
     bool isSetUp = false;

@@ -395,3 +395,42 @@ TEST (DelayLine, CubicReadsAtOneDelayOrAtChangingDelaysEqualTheFormulaReadOnePoi
                     EXPECT_EQ (reader.readPosition, (readPosition + frames) % length);
                 }
 }
+
+TEST (DelayLine, DelayingAtOneTimeGivesTheBitsOfTheLineRunInSpansAtThatTime)
+{
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> values (-1.0f, 1.0f);
+    // Long enough to wrap the ring (about 5800 samples at 120 ms) a few times.
+    std::vector<float> signal (20000);
+    for (auto& s : signal)
+        s = values (random);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const int interpolation : {2, 1})
+        for (const unsigned long span : {64ul, 128ul, 5ul})
+            for (const unsigned long block : {1ul, 63ul, 64ul, 65ul, 512ul, 4096ul})
+                for (const float delayMs : {0.0f, -0.0f, 1.3f, 60.71f, 119.9f, 120.0f, 500.0f, nan})
+                {
+                    auto reference = makeLine (48000.0, 1, 120.0f, interpolation);
+                    auto line = makeLine (48000.0, 1, 120.0f, interpolation);
+                    std::vector<float> expected = signal;
+                    std::vector<float> delays (block, delayMs);
+                    std::vector<float> out (signal.size());
+                    for (unsigned long start = 0; start < signal.size(); start += block)
+                    {
+                        const unsigned long frames = std::min<unsigned long> (block, signal.size() - start);
+                        for (unsigned long pos = 0; pos < frames; pos += span)
+                        {
+                            DelayLineParameters p;
+                            p.delayBuffer = delays.data();
+                            p.delayIsBuffer = true;
+                            p.writeInput = true;
+                            reference.process (expected.data() + start + pos, std::min (span, frames - pos), 0, p);
+                        }
+                        line.processAtOneDelay (signal.data() + start, out.data() + start, frames, 0, delayMs, span);
+                    }
+                    ASSERT_EQ (std::memcmp (out.data(), expected.data(), out.size() * sizeof (float)), 0)
+                        << "interpolation " << interpolation << ", spans of " << span << ", blocks of " << block
+                        << ", " << delayMs << " ms";
+                }
+}

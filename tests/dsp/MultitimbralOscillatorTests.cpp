@@ -212,3 +212,41 @@ TEST (MultitimbralOscillator, PerSamplePositionsGiveTheWeightedSumOfTheTimbresBi
             << "seed 31, sample " << i << " at position " << positions[i] << ": " << mixed[i] << " for "
             << expected[i];
 }
+
+TEST (MultitimbralOscillator, APositionHeldOverTheBlockGivesTheWeightedSumOfTheTimbresBitForBit)
+{
+    auto clip = [] (float x)
+    {
+        const float y = x < 0.0f ? 0.0f : x;
+        return 1.0f < y ? 1.0f : y;
+    };
+    const Type types[]{Type::Cosine, Type::Triangle, Type::Saw, Type::Square};
+    std::vector<std::vector<float>> waves;
+    for (const auto type : types)
+        waves.push_back (renderSingle (type));
+
+    for (const float position : {0.0f, -0.0f, 1.0f / 3.0f, 0.5f, 0.8f, 1.0f, -0.2f, 1.4f})
+        for (const bool asBuffer : {true, false})
+        {
+            std::vector<float> positions (frames, position);
+            auto p = atPosition (position);
+            p.timbreBuffer = asBuffer ? positions.data() : nullptr;
+            p.timbreIsBuffer = asBuffer;
+            const auto mixed = renderGroup (effectTimbres, p);
+
+            std::vector<float> expected (frames, 0.0f);
+            for (int k = 0; k < 4; ++k)
+            {
+                const float below = clip (position) * 3.0f - static_cast<float> (k);
+                const float falling = 1.0f - clip (below);
+                const float rising = clip (below + 1.0f);
+                const float weight = falling < rising ? falling : rising;
+                for (unsigned long i = 0; i < frames; ++i)
+                    expected[i] = waves[static_cast<size_t> (k)][i] * weight + expected[i];
+            }
+            for (unsigned long i = 0; i < frames; ++i)
+                ASSERT_EQ (std::memcmp (&mixed[i], &expected[i], sizeof (float)), 0)
+                    << "position " << position << (asBuffer ? " in a buffer" : " as a constant") << ", sample " << i
+                    << ": " << mixed[i] << " for " << expected[i];
+        }
+}

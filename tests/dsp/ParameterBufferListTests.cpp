@@ -102,3 +102,23 @@ TEST (ParameterBufferList, AParameterWithoutRamperLeavesItsEntryWithoutABlockEve
     EXPECT_EQ (f.buffers[2], nullptr);
     EXPECT_EQ (f.buffers.getModulatedValue ({2, false}, 0), 0.0f);
 }
+
+TEST (ParameterBufferList, ReadingAModulatedParameterGivesTheCopyOnlyOnceModulationWroteThisBlock)
+{
+    Fixture f (2);
+    f.list.getDSPParameter (1)->setValue (0.5f, 0);
+    f.list.checkOutBuffers (64, &f.buffers);
+    EXPECT_EQ (f.buffers.readBuffer (0, 0), f.ramp (0)) << "unmodulated";
+    EXPECT_EQ (f.buffers.readBuffer (0, 7), nullptr) << "no entry";
+    EXPECT_EQ (f.buffers.readBuffer (0, 1), f.ramp (1)) << "no copy made yet: the source";
+
+    float* copy = f.buffers.getBuffer (1, 1);
+    copy[3] += 1.0f;
+    EXPECT_EQ (f.buffers.readBuffer (1, 1), copy);
+    EXPECT_EQ (f.buffers.readBuffer (1, 1)[3], 1.5f);
+    EXPECT_EQ (f.buffers.readBuffer (0, 1), f.ramp (1)) << "another voice's copy is not this one's";
+
+    f.list.checkOutBuffers (64, &f.buffers);
+    EXPECT_EQ (f.buffers.readBuffer (1, 1), f.ramp (1)) << "last block's copy is stale";
+    EXPECT_EQ (f.buffers.readBuffer (1, 1)[3], 0.5f);
+}

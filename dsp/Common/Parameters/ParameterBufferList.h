@@ -46,6 +46,20 @@ public:
     }
     float* operator[] (std::uint64_t id) { return getBuffer (0, id); }
 
+    /** The parameter's block for reading only, with getBuffer's values: a modulated parameter whose voice copy is
+        not made in this block (no modulation has written into it) gives its source, which the copy would repeat.
+        Read it after the block's modulation. Null without a block. */
+    const float* readBuffer (std::uint64_t voice, std::uint64_t id) const
+    {
+        const auto* entry = find (id);
+        if (entry == nullptr || entry->source == nullptr)
+            return nullptr;
+        if (! entry->modulated)
+            return entry->source;
+        const auto v = voice < entry->voiceCount ? voice : 0;
+        return entry->voiceCopiedInBlock[v] == blockNumber ? entry->voiceBuffers[v].get() : entry->source;
+    }
+
     /** Gives each element's entry its zero-filled voice buffers (voices of them when perVoice, else one).
         Allocates: set-up only. */
     void setModulatedParameters (std::vector<ParameterElement> elements, std::uint64_t voices);

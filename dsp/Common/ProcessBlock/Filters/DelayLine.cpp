@@ -36,6 +36,32 @@ void DelayLine::process (float* buffer, unsigned long frames, unsigned long chan
         processSpan (buffer + offset, std::min (largest, frames - offset), channel, parameters, offset);
 }
 
+void DelayLine::processAtOneDelay (const float* in, float* out, unsigned long frames, unsigned long channel,
+                                   float delayMs, unsigned long span)
+{
+    assert (frames <= maxBlockFrames);
+    assert (channel < writers.size());
+    assert (span >= 1 && span <= static_cast<unsigned long> (DelayWrite::largestBlock));
+    auto& reader = *readers[channel];
+    auto& writer = *writers[channel];
+    const float seconds = delayMs * 0.001f;
+    for (unsigned long pos = 0; pos < frames; pos += span)
+    {
+        const auto length = static_cast<int> (std::min (span, frames - pos));
+        // Each span is read before it is written, so that a read a whole lap behind finds the lap's oldest samples.
+        if (reader.interpolation == DelayRead::cubic)
+        {
+            reader.readAtOneDelay (seconds, out + pos, &writer, length);
+        }
+        else
+        {
+            std::fill (delayBuffer.begin(), delayBuffer.begin() + length, seconds);
+            reader.process (delayBuffer.data(), out + pos, &writer, length);
+        }
+        writer.write (in + pos, length);
+    }
+}
+
 void DelayLine::processSpan (float* x, unsigned long frames, unsigned long channel, const DelayLineParameters& p,
                              unsigned long offset)
 {

@@ -42,6 +42,12 @@ public:
         allocates. */
     void process (float* buffer, unsigned long frames, unsigned long channel, DelayLineParameters parameters) override;
 
+    /** Writes frames (at most 4096) samples of in into one channel and gives their delayed read at one time in
+        milliseconds in out (not in), as `process` without feedback, writing its input, gives it over spans of
+        `span` frames (1 to 128). Audio thread; never allocates. */
+    void processAtOneDelay (const float* in, float* out, unsigned long frames, unsigned long channel, float delayMs,
+                            unsigned long span);
+
     /** Shapes the delayed signal before it is scaled by the feedback and added to the input; the output
         stays the plain delayed read. Does nothing here. */
     virtual void preFeedbackProcess (float* signal, unsigned long frames, unsigned long channel);

@@ -78,20 +78,8 @@ void DelayRead::process (const float* delaySeconds, float* out, const DelayWrite
     if (interpolation == cubic)
     {
         if (SignalProcessing::holdsOneValue (delaySeconds, static_cast<unsigned long> (frames)))
-        {
-            // One delay for the span: the positions run on by one, and those before the lap's start wrap to its end.
-            const float d = heldDelay (delaySeconds[0], sampleRate, minimumDelay, longest);
-            const auto whole = static_cast<int> (d);
-            const float f = d - static_cast<float> (whole);
-            const int first = firstBehind - whole;
-            const int wrapped = std::clamp (start - first, 0, frames);
-            readCubicAtOneDelay (samples, out, wrapped, first + length, f);
-            readCubicAtOneDelay (samples, out + wrapped, frames - wrapped, first + wrapped, f);
-        }
-        else
-        {
-            readCubic (samples, delaySeconds, out, frames, firstBehind, length, sampleRate, minimumDelay, longest);
-        }
+            return readAtOneDelay (delaySeconds[0], out, ring, frames);
+        readCubic (samples, delaySeconds, out, frames, firstBehind, length, sampleRate, minimumDelay, longest);
     }
     else
     {
@@ -111,5 +99,27 @@ void DelayRead::process (const float* delaySeconds, float* out, const DelayWrite
             out[i] = samples[k] + fraction * (samples[next] - samples[k]);
         }
     }
+    readPosition = (readPosition + frames) % length;
+}
+
+void DelayRead::readAtOneDelay (float delaySeconds, float* out, const DelayWrite* ring, int frames)
+{
+    assert (frames <= DelayWrite::largestBlock);
+    if (frames <= 0)
+        return;
+    const int length = ring->ringLength;
+    const float* samples = ring->ring.data();
+    const int start = DelayWrite::ringStart;
+    const auto longest = static_cast<float> (length - std::max (frames, cubicReach));
+    const int firstBehind = readPosition - DelayWrite::readOffset;
+
+    // The positions run on by one, and those before the lap's start wrap to its end.
+    const float d = heldDelay (delaySeconds, sampleRate, minimumDelay, longest);
+    const auto whole = static_cast<int> (d);
+    const float f = d - static_cast<float> (whole);
+    const int first = firstBehind - whole;
+    const int wrapped = std::clamp (start - first, 0, frames);
+    readCubicAtOneDelay (samples, out, wrapped, first + length, f);
+    readCubicAtOneDelay (samples, out + wrapped, frames - wrapped, first + wrapped, f);
     readPosition = (readPosition + frames) % length;
 }

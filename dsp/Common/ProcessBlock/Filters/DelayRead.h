@@ -18,6 +18,10 @@ public:
         holds, and advances the read position. Audio thread; never allocates. */
     void process (const float* delaySeconds, float* out, const DelayWrite* ring, int frames);
 
+    /** A cubic read of frames (at most 128) samples at one delay time in seconds, as `process` with every time the
+        same gives it. Audio thread; never allocates. */
+    void readAtOneDelay (float delaySeconds, float* out, const DelayWrite* ring, int frames);
+
     static constexpr int cubic = 2;
 
     int readPosition;

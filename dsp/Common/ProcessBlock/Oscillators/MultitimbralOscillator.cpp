@@ -51,6 +51,18 @@ VECTOR_CLONES void addWeighted (const float* rendered, const float* position, fl
         for (unsigned long i = 0; i < n; ++i)
             out[i] = rendered[i] * timbreWeight (position[i], last, place) + out[i];
 }
+
+/** addWeighted for a position that holds one value over the block: the weight is taken once. */
+VECTOR_CLONES void addWeightedOnce (const float* rendered, float weight, float* __restrict out, unsigned long n,
+                                    bool first)
+{
+    if (first)
+        for (unsigned long i = 0; i < n; ++i)
+            out[i] = rendered[i] * weight + 0.0f;
+    else
+        for (unsigned long i = 0; i < n; ++i)
+            out[i] = rendered[i] * weight + out[i];
+}
 } // namespace
 
 MultitimbralOscillator::MultitimbralOscillator (std::vector<Timbre> timbreList)
@@ -110,6 +122,8 @@ void MultitimbralOscillator::process (float* out, unsigned long frames, unsigned
     if (lo > hi)
         return SignalProcessing::clear (out, frames);
 
+    // A position that holds still (the usual case) weighs each timbre by one factor.
+    const bool onePosition = SignalProcessing::holdsOneValue (c, frames);
     float* rendered = timbreWork.data();
     for (int k = lo; k <= hi; ++k)
     {
@@ -118,7 +132,11 @@ void MultitimbralOscillator::process (float* out, unsigned long frames, unsigned
         if (wave != phase)
             std::copy (phase, phase + frames, wave);
         oscillators[static_cast<std::size_t> (k)]->process (wave, frames, channel, timbreInputs);
-        addWeighted (wave, c, last, static_cast<float> (k), out, frames, k == lo);
+        const auto place = static_cast<float> (k);
+        if (onePosition)
+            addWeightedOnce (wave, timbreWeight (c[0], last, place), out, frames, k == lo);
+        else
+            addWeighted (wave, c, last, place, out, frames, k == lo);
     }
 }
 } // namespace TorvikDSP

@@ -12,7 +12,7 @@ struct MultitimbralOscillatorParameters : OscillatorParameters
 {
     /** Position among the timbres, 0 (the first) to 1 (the last). */
     float timbre = 0.0f;
-    float* timbreBuffer = nullptr;
+    const float* timbreBuffer = nullptr;
     bool timbreIsBuffer = false;
 };
 
