@@ -48,6 +48,13 @@ void Lfo::processContext (MusicalContextStruct context, TransportStateStruct tra
 
 void Lfo::process (float* out, unsigned long frames, unsigned long channel, LfoParameters parameters, float* trigger)
 {
+    processUnsmoothed (out, frames, channel, parameters, trigger);
+    smooth (out, frames, channel);
+}
+
+void Lfo::processUnsmoothed (float* out, unsigned long frames, unsigned long channel, LfoParameters parameters,
+                             float* trigger)
+{
     assert (frames <= maxBlockFrames);
     if (frames == 0)
         return;
@@ -57,7 +64,7 @@ void Lfo::process (float* out, unsigned long frames, unsigned long channel, LfoP
     else
         processFreeRunning (out, frames, channel, parameters, trigger);
 
-    applyAmount (out, frames, channel, parameters);
+    applyAmount (out, frames, parameters);
 }
 
 float Lfo::syncedRandom (float position, float cycle, unsigned long channel, float stereo)
@@ -347,7 +354,7 @@ void Lfo::shapeFreeRunning (float* out, unsigned long frames, unsigned long chan
     }
 }
 
-void Lfo::applyAmount (float* out, unsigned long frames, unsigned long channel, const LfoParameters& parameters)
+void Lfo::applyAmount (float* out, unsigned long frames, const LfoParameters& parameters)
 {
     // An absent amount is 100 %, a factor of 1 squared or not.
     if (parameters.amount != nullptr)
@@ -357,13 +364,37 @@ void Lfo::applyAmount (float* out, unsigned long frames, unsigned long channel, 
             SignalProcessing::powTwo (amountBuffer.data(), frames);
         SignalProcessing::mul (out, amountBuffer.data(), out, frames);
     }
+}
 
-    if (smoothingEnabled)
+namespace
+{
+BiquadFilterParameters smoothingSettings()
+{
+    BiquadFilterParameters smoothing;
+    smoothing.frequency = 100.0f;
+    smoothing.resonance = -3.0f;
+    smoothing.gain = 0.0f;
+    return smoothing;
+}
+} // namespace
+
+void Lfo::smooth (float* out, unsigned long frames, unsigned long channel)
+{
+    if (smoothingEnabled && frames > 0)
+        smoothingFilter.process (out, frames, channel, smoothingSettings());
+}
+
+void Lfo::smoothPair (Lfo& first, float* firstOut, Lfo& second, float* secondOut, unsigned long frames)
+{
+    assert (frames <= maxBlockFrames);
+    if (! first.smoothingEnabled || ! second.smoothingEnabled || frames == 0)
     {
-        BiquadFilterParameters smoothing;
-        smoothing.frequency = 100.0f;
-        smoothing.resonance = -3.0f;
-        smoothing.gain = 0.0f;
-        smoothingFilter.process (out, frames, channel, smoothing);
+        first.smooth (firstOut, frames, 0);
+        second.smooth (secondOut, frames, 0);
+        return;
     }
+    // Each filter's chain of one sample after the other is latency-bound: two of them side by side cost one.
+    const BiquadFilterParameters smoothing = smoothingSettings();
+    first.smoothingFilter.processFilterBeside (second.smoothingFilter, firstOut, 0, secondOut, 0, frames,
+                                               smoothing.frequency, smoothing.resonance, smoothing.gain);
 }
