@@ -107,7 +107,7 @@ private:
     void processFreeRunning (float* out, unsigned long frames, unsigned long channel, const LfoParameters& parameters,
                              const float* trigger);
     void runRandomTimer (unsigned long frames, float periodMs, const float* stereoPhase, const float* trigger);
-    void shapeFreeRunning (float* out, unsigned long frames, unsigned long channel);
+    void shapeFreeRunning (const float* cycle, float* out, unsigned long frames, unsigned long channel);
     void applyAmount (float* out, unsigned long frames, const LfoParameters& parameters);
     void smooth (float* out, unsigned long frames, unsigned long channel);
     float syncedRandom (float position, float cycle, unsigned long channel, float stereo);
