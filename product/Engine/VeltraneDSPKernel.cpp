@@ -605,20 +605,40 @@ void VeltraneDSPKernel::runEnvelope (unsigned long frames)
 
 void VeltraneDSPKernel::runLfos (unsigned long frames, unsigned long offset)
 {
-    // The second LFO first: the first may be among its destinations.
-    for (int i = 1; i >= 0; --i)
+    // The first LFO's wave reads its rates and offset: the second LFO, when routed to one of them, must be routed
+    // before the first one's wave is made.
+    const auto* secondGroup = modulationDestinations[Lfo2Modulator].get();
+    const auto movesFirstWave = [secondGroup] (const ModulationNode& node)
+    {
+        const auto index = static_cast<std::size_t> (node.destinationIndex);
+        if (node.destinationIndex < 0 || index >= secondGroup->destinations.size() ||
+            secondGroup->destinations[index].parameter == nullptr)
+            return false;
+        const auto target = static_cast<unsigned long> (secondGroup->destinations[index].parameter->id);
+        return target == lfoFreeRateParam[0] || target == lfoSyncRateParam[0] || target == lfoSyncOffsetParam[0];
+    };
+    const bool together = ! movesFirstWave (lfoNodes[2]) && ! movesFirstWave (lfoNodes[3]);
+
+    const auto makeWave = [&] (int i, bool smoothed)
     {
         Lfo& lfo = *lfos[static_cast<std::size_t> (i)];
-        float* out = lfoBuffers[static_cast<std::size_t> (i)].data();
         lfo.syncRate = P (lfoSyncRateParam[i])[0];
         lfo.processContext (musicalContext, transportState, offset);
 
         Lfo::LfoParameters inputs;
         inputs.freeRate = P (lfoFreeRateParam[i]);
         inputs.syncOffset = P (lfoSyncOffsetParam[i]);
-        lfo.process (out, frames, 0, inputs, nullptr);
+        float* out = lfoBuffers[static_cast<std::size_t> (i)].data();
+        if (smoothed)
+            lfo.process (out, frames, 0, inputs, nullptr);
+        else
+            lfo.processUnsmoothed (out, frames, 0, inputs, nullptr);
+    };
 
+    const auto route = [&] (int i)
+    {
         // The smoothing filter needs the whole wave even when it goes nowhere; then only the meter reads it.
+        float* out = lfoBuffers[static_cast<std::size_t> (i)].data();
         ModulationNode* nodes = &lfoNodes[static_cast<std::size_t> (2 * i)];
         const auto source = static_cast<EModulator> (i);
         const bool routed = routesAnywhere (nodes, source);
@@ -626,6 +646,23 @@ void VeltraneDSPKernel::runLfos (unsigned long frames, unsigned long offset)
         writeFeedback (lfoMeterParam[i], 2.0f * out[0]);
         if (routed)
             routeModulator (nodes, lfoAmountParams[i][0], lfoAmountParams[i][1], source, out, frames);
+    };
+
+    // The second LFO first: the first may be among its destinations.
+    if (together)
+    {
+        // The two smoothing filters run side by side, at the cost of one.
+        makeWave (1, false);
+        makeWave (0, false);
+        Lfo::smoothPair (*lfos[1], lfoBuffers[1].data(), *lfos[0], lfoBuffers[0].data(), frames);
+        route (1);
+        route (0);
+        return;
+    }
+    for (int i = 1; i >= 0; --i)
+    {
+        makeWave (i, true);
+        route (i);
     }
 }
 

@@ -545,3 +545,62 @@ TEST (BiquadFilter, APairGivesEachChannelWhatItsOwnCallGives)
         }
     }
 }
+
+TEST (BiquadFilter, TwoFiltersSideBySideGiveWhatEachGivesAlone)
+{
+    // Side by side where the settings match; other coefficients or another order take the filters one by one.
+    struct Case
+    {
+        const char* name;
+        double otherRate;
+        int otherOrder;
+        float poison;
+        unsigned long frames;
+    };
+    const Case cases[]{
+        {"same settings", 48000.0, 2, 0.0f, 300},
+        {"same settings, odd length", 48000.0, 2, 0.0f, 7},
+        {"blown up", 48000.0, 2, std::numeric_limits<float>::infinity(), 300},
+        {"other sample rate", 44100.0, 2, 0.0f, 300},
+        {"other order", 48000.0, 1, 0.0f, 300},
+    };
+    for (const auto& c : cases)
+    {
+        // Channel 1 of a two-channel filter beside channel 0 of a one-channel one.
+        auto one = makeFilter (BiquadFilterType::LowPass, 48000.0, 2, 2);
+        auto alone = makeFilter (BiquadFilterType::LowPass, 48000.0, 2, 2);
+        auto other = makeFilter (BiquadFilterType::LowPass, c.otherRate, 1, 2);
+        auto otherAlone = makeFilter (BiquadFilterType::LowPass, c.otherRate, 1, 2);
+        for (auto* f : {&one, &alone, &other, &otherAlone})
+            f->setOrder (f == &other || f == &otherAlone ? c.otherOrder : 2);
+        for (int block = 0; block < 2; ++block)
+        {
+            auto first = noise (c.frames, 40 + static_cast<unsigned> (block));
+            auto second = noise (c.frames, 50 + static_cast<unsigned> (block));
+            first[c.frames / 2] = block == 0 && c.poison != 0.0f ? c.poison : first[c.frames / 2];
+            auto firstAlone = first, secondAlone = second;
+            alone.processFilter (firstAlone.data(), c.frames, 1, 100.0f, -3.0f, 0.0f);
+            otherAlone.processFilter (secondAlone.data(), c.frames, 0, 100.0f, -3.0f, 0.0f);
+            one.processFilterBeside (other, first.data(), 1, second.data(), 0, c.frames, 100.0f, -3.0f, 0.0f);
+            for (unsigned long i = 0; i < c.frames; ++i)
+            {
+                ASSERT_EQ (std::memcmp (&first[i], &firstAlone[i], sizeof (float)), 0)
+                    << c.name << ", block " << block << ", first filter, sample " << i;
+                ASSERT_EQ (std::memcmp (&second[i], &secondAlone[i], sizeof (float)), 0)
+                    << c.name << ", block " << block << ", second filter, sample " << i;
+            }
+        }
+        const auto sameHistories = [&c] (const BiquadFilter& x, const BiquadFilter& y)
+        {
+            for (std::size_t s = 0; s < x.states.size(); ++s)
+            {
+                const auto* a = static_cast<const AccelerateBiquadState*> (x.states[s].get());
+                const auto* b = static_cast<const AccelerateBiquadState*> (y.states[s].get());
+                EXPECT_EQ (std::memcmp (a->inputs, b->inputs, 2 * sizeof (float)), 0) << c.name << ", state " << s;
+                EXPECT_EQ (std::memcmp (a->outputs, b->outputs, 2 * sizeof (float)), 0) << c.name << ", state " << s;
+            }
+        };
+        sameHistories (one, alone);
+        sameHistories (other, otherAlone);
+    }
+}

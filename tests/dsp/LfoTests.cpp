@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using host_timeline::HostTimeline;
@@ -586,5 +587,50 @@ TEST (Lfo, RandomTimerDrawsAtTheSameSamplesInLongBlocksAsOneSampleAtATime)
         EXPECT_EQ (whole.lfo.randomElapsedMs, single.lfo.randomElapsedMs);
         EXPECT_EQ (whole.lfo.randomLeft, single.lfo.randomLeft);
         EXPECT_EQ (wholeSource.next(), singleSource.next());
+    }
+}
+
+TEST (Lfo, TwoLfosSmoothedTogetherGiveWhatEachGivesAlone)
+{
+    struct Case
+    {
+        const char* name;
+        bool firstSmoothed, secondSmoothed;
+    };
+    const Case cases[]{{"both smoothed", true, true}, {"first only", true, false}, {"second only", false, true}};
+    for (const auto& c : cases)
+    {
+        // pair[0..1] run through smoothPair, alone[0..1] through process; the blocks change length, odd ones included.
+        LfoFixture pair[2], alone[2];
+        for (auto* f : {&pair[0], &pair[1], &alone[0], &alone[1]})
+        {
+            const bool first = f == &pair[0] || f == &alone[0];
+            f->lfo.waveform = first ? Lfo::Square : Lfo::Sine;
+            f->lfo.smoothingEnabled = first ? c.firstSmoothed : c.secondSmoothed;
+            f->setFreeRate (first ? 30.0f : 7.0f);
+        }
+        std::vector<float> out[2], reference[2];
+        for (unsigned long frames : {512UL, 1UL, 37UL, 4096UL, 3UL, 1000UL})
+            for (int i = 0; i < 2; ++i)
+            {
+                auto& p = pair[i];
+                auto& a = alone[i];
+                out[i].assign (frames, 0.0f);
+                reference[i].assign (frames, 0.0f);
+                p.lfo.processContext (p.host.context(), p.host.transport(), 0);
+                p.lfo.processUnsmoothed (out[i].data(), frames, 0, p.parameters(), nullptr);
+                a.lfo.processContext (a.host.context(), a.host.transport(), 0);
+                a.lfo.process (reference[i].data(), frames, 0, a.parameters(), nullptr);
+                if (i == 1)
+                {
+                    Lfo::smoothPair (pair[0].lfo, out[0].data(), pair[1].lfo, out[1].data(), frames);
+                    for (int k = 0; k < 2; ++k)
+                        for (unsigned long n = 0; n < frames; ++n)
+                            ASSERT_EQ (std::memcmp (&out[k][n], &reference[k][n], sizeof (float)), 0)
+                                << c.name << ", LFO " << k << ", block of " << frames << ", sample " << n;
+                    for (auto* f : {&pair[0], &pair[1], &alone[0], &alone[1]})
+                        f->host.advance (frames);
+                }
+            }
     }
 }

@@ -3,6 +3,7 @@
 #include "Common/Parameters/NoteConversion.h"
 #include "Common/ProcessBlock/Analysis/PitchTracking.h"
 #include "Common/ProcessBlock/Sync/CurveSequencer.h"
+#include "Common/ProcessBlock/Sync/Lfo.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,46 @@ TEST (VeltraneDSPKernel, TheSecondLfoMovesTheFirstWithinTheSameBlock)
         largest = std::max (largest, std::fabs (firstBlock[1][i] - firstBlock[0][i]));
     EXPECT_GT (largest, 0.05f);
     EXPECT_NEAR (firstBlock[1][0], firstBlock[0][0], 0.01f) << "the second LFO starts near its centre, smoothed";
+}
+
+TEST (VeltraneDSPKernel, TheSecondLfoRoutedToTheFirstOnesRateChangesItsWave)
+{
+    // The first LFO swings Amount at its own rate; the second moves that rate. Routed with amount 0 it leaves the
+    // first one's wave, and so Amount, as it is.
+    struct Case
+    {
+        const char* name;
+        float destination, syncMode;
+        bool playing;
+    };
+    const Case cases[]{{"free rate", 11, 0, false}, {"synced rate", 12, 1, true}};
+    for (const auto& c : cases)
+    {
+        std::vector<float> amounts[2];
+        for (int routed = 0; routed < 2; ++routed)
+        {
+            Rig rig (48000);
+            rig.set (id::Lfo1Destination1, 1);
+            rig.set (id::Lfo1Amount1, 50.0f);
+            rig.set (id::Lfo1FreeRate, 4.0f);
+            rig.set (id::Lfo1SyncMode, c.syncMode);
+            rig.set (id::Lfo2Waveform, Lfo::Square);
+            rig.set (id::Lfo2FreeRate, 0.5f);
+            rig.set (id::Lfo2Destination1, c.destination);
+            rig.set (id::Lfo2Amount1, routed != 0 ? 100.0f : 0.0f);
+            rig.afterBlock = [&] (unsigned long frames)
+            {
+                const float* amount = rig.kernel->getParameterBuffers()[id::Amount];
+                amounts[routed].insert (amounts[routed].end(), amount, amount + frames);
+            };
+            rig.run (Signal (24000, 0.0f), {512}, c.playing);
+        }
+        ASSERT_EQ (amounts[0].size(), amounts[1].size());
+        float largest = 0.0f;
+        for (std::size_t i = 0; i < amounts[0].size(); ++i)
+            largest = std::max (largest, std::fabs (amounts[1][i] - amounts[0][i]));
+        EXPECT_GT (largest, 0.05f) << c.name;
+    }
 }
 
 TEST (VeltraneDSPKernel, AModulatorRoutedNowhereShowsTheSameMeterAsOneRoutedWithoutEffect)

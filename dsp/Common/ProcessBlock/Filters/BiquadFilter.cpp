@@ -144,6 +144,38 @@ void BiquadFilter::processFilterPair (float* first, float* second, unsigned long
     }
 }
 
+void BiquadFilter::processFilterBeside (BiquadFilter& other, float* buffer, unsigned long channel, float* otherBuffer,
+                                        unsigned long otherChannel, unsigned long frames, float frequency,
+                                        float resonance, float gain)
+{
+    assert (static_cast<int> (channel) < channels && static_cast<int> (otherChannel) < other.channels);
+    if (frames == 0)
+        return;
+    updateCoefficients (frequency, resonance, gain);
+    other.updateCoefficients (frequency, resonance, gain);
+    const float sectionCoefficients[5]{coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1,
+                                       coefficients.a2};
+    const float otherCoefficients[5]{other.coefficients.b0, other.coefficients.b1, other.coefficients.b2,
+                                     other.coefficients.a1, other.coefficients.a2};
+    const int sections = std::min (order, sectionsMade());
+    if (sections != std::min (other.order, other.sectionsMade()) ||
+        std::memcmp (sectionCoefficients, otherCoefficients, sizeof sectionCoefficients) != 0)
+    {
+        processFilter (buffer, frames, channel, frequency, resonance, gain);
+        other.processFilter (otherBuffer, frames, otherChannel, frequency, resonance, gain);
+        return;
+    }
+    for (int s = 0; s < sections; ++s)
+    {
+        BiquadState* state = states[channel + static_cast<size_t> (s * channels)].get();
+        BiquadState* otherState = other.states[otherChannel + static_cast<size_t> (s * other.channels)].get();
+        SignalProcessing::biquadPairFlushed (buffer, otherBuffer, sectionCoefficients, buffer, otherBuffer, frames,
+                                             state, otherState);
+        state->clearBadStateValue();
+        otherState->clearBadStateValue();
+    }
+}
+
 void BiquadFilter::updateCoefficients (float frequency, float resonance, float gain)
 {
     if (coefficientsDirty || frequency != lastFrequency || resonance != lastResonance || gain != lastGain ||

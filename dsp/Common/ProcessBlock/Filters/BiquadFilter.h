@@ -65,6 +65,13 @@ public:
     void processFilterPair (float* first, float* second, unsigned long frames, float frequency, float resonance,
                             float gain);
 
+    /** processFilter on one channel of this filter and one of another at once: the same outputs and histories as a
+        call on each. Side by side only where both hold the same coefficients and order; otherwise one after the
+        other. Audio thread; never allocates. */
+    void processFilterBeside (BiquadFilter& other, float* buffer, unsigned long channel, float* otherBuffer,
+                              unsigned long otherChannel, unsigned long frames, float frequency, float resonance,
+                              float gain);
+
     /** Whether two channels hold the same history in every section, so that the same input gives them the same
         output. */
     bool historiesMatch (unsigned long a, unsigned long b) const;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -12,9 +11,9 @@ constexpr float pi = 3.14159265358979323846f;
 constexpr float maximumRate = 80.0f;
 
 /** 2x - 1 rising, 1 - 2x falling, from fractions of the cycle. */
-void shapeSaw (bool rising, float* out, unsigned long frames)
+void shapeSaw (bool rising, const float* cycle, float* out, unsigned long frames)
 {
-    SignalProcessing::mul_s_add_s (out, rising ? 2.0f : -2.0f, rising ? -1.0f : 1.0f, out, frames);
+    SignalProcessing::mul_s_add_s (cycle, rising ? 2.0f : -2.0f, rising ? -1.0f : 1.0f, out, frames);
 }
 } // namespace
 
@@ -48,6 +47,13 @@ void Lfo::processContext (MusicalContextStruct context, TransportStateStruct tra
 
 void Lfo::process (float* out, unsigned long frames, unsigned long channel, LfoParameters parameters, float* trigger)
 {
+    processUnsmoothed (out, frames, channel, parameters, trigger);
+    smooth (out, frames, channel);
+}
+
+void Lfo::processUnsmoothed (float* out, unsigned long frames, unsigned long channel, LfoParameters parameters,
+                             float* trigger)
+{
     assert (frames <= maxBlockFrames);
     if (frames == 0)
         return;
@@ -57,7 +63,7 @@ void Lfo::process (float* out, unsigned long frames, unsigned long channel, LfoP
     else
         processFreeRunning (out, frames, channel, parameters, trigger);
 
-    applyAmount (out, frames, channel, parameters);
+    applyAmount (out, frames, parameters);
 }
 
 float Lfo::syncedRandom (float position, float cycle, unsigned long channel, float stereo)
@@ -130,7 +136,7 @@ void Lfo::processSynced (float* out, unsigned long frames, unsigned long channel
         break;
     case SawUp:
     case SawDown:
-        shapeSaw (waveform == SawUp, out, frames);
+        shapeSaw (waveform == SawUp, out, out, frames);
         break;
     case Square:
         for (unsigned long i = 0; i < frames; ++i)
@@ -246,6 +252,8 @@ void Lfo::runRandomTimer (unsigned long frames, float periodMs, const float* ste
 void Lfo::processFreeRunning (float* out, unsigned long frames, unsigned long channel, const LfoParameters& parameters,
                               const float* trigger)
 {
+    // The phase of the cycle is kept for the other channels; the shapes read it from there.
+    float* cycle = channelPhase.data();
     if (channel == 0)
     {
         float periodMs = 0.0f;
@@ -274,34 +282,29 @@ void Lfo::processFreeRunning (float* out, unsigned long frames, unsigned long ch
             {
                 if (restarts[i] != 0.0f)
                 {
-                    out[i] = 0.0f;
+                    cycle[i] = 0.0f;
                     phase = 0.0f;
                     n = 1.0f;
                 }
                 else
                 {
-                    out[i] = n * increment + phase;
+                    cycle[i] = n * increment + phase;
                     n += 1.0f;
                 }
             }
         }
         else
         {
-            SignalProcessing::ramp (phase, increment, out, frames);
+            SignalProcessing::ramp (phase, increment, cycle, frames);
         }
 
         // A rising ramp that starts at 0 or above and ends below 1 has nothing to wrap (x - trunc (x) is x there).
-        const bool wraps = restarts != nullptr || ! (phase >= 0.0f && increment >= 0.0f && out[frames - 1] < 1.0f);
+        const bool wraps = restarts != nullptr || ! (phase >= 0.0f && increment >= 0.0f && cycle[frames - 1] < 1.0f);
         if (wraps)
-            SignalProcessing::frac (out, frames);
-        float next = out[frames - 1] + increment;
+            SignalProcessing::frac (cycle, frames);
+        float next = cycle[frames - 1] + increment;
         SignalProcessing::frac (&next, 1);
         phase = next;
-        std::memcpy (channelPhase.data(), out, frames * sizeof (float));
-    }
-    else
-    {
-        std::memcpy (out, channelPhase.data(), frames * sizeof (float));
     }
 
     if (parameters.stereoPhase != nullptr)
@@ -309,34 +312,35 @@ void Lfo::processFreeRunning (float* out, unsigned long frames, unsigned long ch
         const float s = parameters.stereoPhase[0];
         if ((channel != 0 && s >= 0.0f) || (channel == 0 && s < 0.0f))
         {
-            SignalProcessing::add (out, parameters.stereoPhase, out, frames);
+            SignalProcessing::add (cycle, parameters.stereoPhase, out, frames);
             SignalProcessing::add_s (out, 1.0f, out, frames);
             SignalProcessing::frac (out, frames);
+            cycle = out;
         }
     }
 
-    shapeFreeRunning (out, frames, channel);
+    shapeFreeRunning (cycle, out, frames, channel);
 }
 
-void Lfo::shapeFreeRunning (float* out, unsigned long frames, unsigned long channel)
+void Lfo::shapeFreeRunning (const float* cycle, float* out, unsigned long frames, unsigned long channel)
 {
     switch (waveform)
     {
     case Sine:
-        SignalProcessing::mul_s_add_s (out, 2.0f * pi, -pi / 2.0f, out, frames);
+        SignalProcessing::mul_s_add_s (cycle, 2.0f * pi, -pi / 2.0f, out, frames);
         SignalProcessing::sin (out, out, frames);
         break;
     case Triangle:
-        SignalProcessing::mul_s_add_s (out, -1.0f, 1.0f, workBuffer.data(), frames);
-        SignalProcessing::min_compare (out, workBuffer.data(), out, frames);
+        SignalProcessing::mul_s_add_s (cycle, -1.0f, 1.0f, workBuffer.data(), frames);
+        SignalProcessing::min_compare (cycle, workBuffer.data(), out, frames);
         SignalProcessing::mul_s_add_s (out, 4.0f, -1.0f, out, frames);
         break;
     case SawUp:
     case SawDown:
-        shapeSaw (waveform == SawUp, out, frames);
+        shapeSaw (waveform == SawUp, cycle, out, frames);
         break;
     case Square:
-        SignalProcessing::limit (out, 0.5f, -1.0f, out, frames);
+        SignalProcessing::limit (cycle, 0.5f, -1.0f, out, frames);
         break;
     case RandomSteps:
         SignalProcessing::fill (out, channel == 0 ? randomLeft : randomRight, frames);
@@ -347,7 +351,7 @@ void Lfo::shapeFreeRunning (float* out, unsigned long frames, unsigned long chan
     }
 }
 
-void Lfo::applyAmount (float* out, unsigned long frames, unsigned long channel, const LfoParameters& parameters)
+void Lfo::applyAmount (float* out, unsigned long frames, const LfoParameters& parameters)
 {
     // An absent amount is 100 %, a factor of 1 squared or not.
     if (parameters.amount != nullptr)
@@ -357,13 +361,37 @@ void Lfo::applyAmount (float* out, unsigned long frames, unsigned long channel, 
             SignalProcessing::powTwo (amountBuffer.data(), frames);
         SignalProcessing::mul (out, amountBuffer.data(), out, frames);
     }
+}
 
-    if (smoothingEnabled)
+namespace
+{
+BiquadFilterParameters smoothingSettings()
+{
+    BiquadFilterParameters smoothing;
+    smoothing.frequency = 100.0f;
+    smoothing.resonance = -3.0f;
+    smoothing.gain = 0.0f;
+    return smoothing;
+}
+} // namespace
+
+void Lfo::smooth (float* out, unsigned long frames, unsigned long channel)
+{
+    if (smoothingEnabled && frames > 0)
+        smoothingFilter.process (out, frames, channel, smoothingSettings());
+}
+
+void Lfo::smoothPair (Lfo& first, float* firstOut, Lfo& second, float* secondOut, unsigned long frames)
+{
+    assert (frames <= maxBlockFrames);
+    if (! first.smoothingEnabled || ! second.smoothingEnabled || frames == 0)
     {
-        BiquadFilterParameters smoothing;
-        smoothing.frequency = 100.0f;
-        smoothing.resonance = -3.0f;
-        smoothing.gain = 0.0f;
-        smoothingFilter.process (out, frames, channel, smoothing);
+        first.smooth (firstOut, frames, 0);
+        second.smooth (secondOut, frames, 0);
+        return;
     }
+    // Each filter's chain of one sample after the other is latency-bound: two of them side by side cost one.
+    const BiquadFilterParameters smoothing = smoothingSettings();
+    first.smoothingFilter.processFilterBeside (second.smoothingFilter, firstOut, 0, secondOut, 0, frames,
+                                               smoothing.frequency, smoothing.resonance, smoothing.gain);
 }

@@ -67,6 +67,15 @@ public:
         is not 0, in the free mode with trigger only. */
     void process (float* out, unsigned long frames, unsigned long channel, LfoParameters parameters, float* trigger);
 
+    /** process without the smoothing: the wave times its amount. Lfo::smoothPair (or nothing, when smoothing is
+        off) completes it. */
+    void processUnsmoothed (float* out, unsigned long frames, unsigned long channel, LfoParameters parameters,
+                            float* trigger);
+
+    /** The smoothing that ends process, for channel 0 of two LFOs at once: the same samples and filter histories as
+        each one's own. Audio thread; never allocates. */
+    static void smoothPair (Lfo& first, float* firstOut, Lfo& second, float* secondOut, unsigned long frames);
+
     /** The random source of the random waveform; the owning kernel points it at its own. */
     void setRandom (Random* source) noexcept { random = source; }
 
@@ -98,8 +107,9 @@ private:
     void processFreeRunning (float* out, unsigned long frames, unsigned long channel, const LfoParameters& parameters,
                              const float* trigger);
     void runRandomTimer (unsigned long frames, float periodMs, const float* stereoPhase, const float* trigger);
-    void shapeFreeRunning (float* out, unsigned long frames, unsigned long channel);
-    void applyAmount (float* out, unsigned long frames, unsigned long channel, const LfoParameters& parameters);
+    void shapeFreeRunning (const float* cycle, float* out, unsigned long frames, unsigned long channel);
+    void applyAmount (float* out, unsigned long frames, const LfoParameters& parameters);
+    void smooth (float* out, unsigned long frames, unsigned long channel);
     float syncedRandom (float position, float cycle, unsigned long channel, float stereo);
     float uniformValue() { return random->uniform() * 2.0f - 1.0f; }
 
