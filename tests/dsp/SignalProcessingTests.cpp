@@ -445,3 +445,28 @@ TEST (SignalProcessing, FlushDenormalsZeroesOnlySubnormalValues)
     SignalProcessing::flushDenormals (&notANumber, 1);
     EXPECT_TRUE (std::isnan (notANumber));
 }
+
+TEST (SignalProcessing, ABlockHoldsOneValueOnlyWhenEverySampleHasTheFirstOnesBits)
+{
+    // Lengths around the comparison runs; a change at the first, a middle and the last sample; zeros of both signs
+    // and not-a-number payloads count by their bits.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (unsigned long n : {1ul, 2ul, 15ul, 16ul, 17ul, 33ul, 64ul, 513ul, 4096ul})
+        for (float value : {0.0f, 1.5f, nan})
+        {
+            std::vector<float> block (n, value);
+            EXPECT_TRUE (SignalProcessing::holdsOneValue (block.data(), n)) << n << " " << value;
+            for (unsigned long at : {1ul, n / 2, n - 1})
+            {
+                if (at == 0 || at >= n)
+                    continue;
+                auto changed = block;
+                changed[at] = value == 0.0f ? -0.0f : std::nextafter (value, 2.0f);
+                if (std::isnan (value))
+                    changed[at] = -nan;
+                EXPECT_FALSE (SignalProcessing::holdsOneValue (changed.data(), n)) << n << " at " << at;
+                // Past n nothing is read.
+                EXPECT_TRUE (SignalProcessing::holdsOneValue (changed.data(), at)) << n << " up to " << at;
+            }
+        }
+}

@@ -188,11 +188,35 @@ VECTOR_CLONES void wrapToCycleBlock (float* a, unsigned long n)
     }
 }
 
+/** Eight lanes of bits at a time, checked after every 64 samples: a block that moves mostly shows it within its
+    first run. */
 VECTOR_CLONES bool holdsOneValueBlock (const float* a, unsigned long n) noexcept
 {
-    std::uint32_t first = 0, differences = 0;
+    std::uint32_t first = 0;
     std::memcpy (&first, a, sizeof first);
-    for (unsigned long i = 1; i < n; ++i)
+    unsigned long i = 0;
+#if defined(__GNUC__) || defined(__clang__)
+    typedef std::uint32_t Lanes __attribute__ ((vector_size (8 * sizeof (std::uint32_t))));
+    const Lanes firstLanes = Lanes{} + first;
+    constexpr unsigned long run = 64;
+    for (; i + run <= n; i += run)
+    {
+        Lanes differences{};
+        for (unsigned long k = 0; k < run; k += 8)
+        {
+            Lanes bits;
+            std::memcpy (&bits, a + i + k, sizeof bits);
+            differences |= bits ^ firstLanes;
+        }
+        std::uint32_t any = 0;
+        for (int lane = 0; lane < 8; ++lane)
+            any |= differences[lane];
+        if (any != 0)
+            return false;
+    }
+#endif
+    std::uint32_t differences = 0;
+    for (; i < n; ++i)
     {
         std::uint32_t bits = 0;
         std::memcpy (&bits, a + i, sizeof bits);
