@@ -59,9 +59,10 @@ VECTOR_CLONES void readCubic (const float* __restrict samples, const float* dela
         Positions p = (firstBehind + i) + ascending - whole;
         p += (p < DelayWrite::ringStart) & length;
         // Read k's points, oldest first, in the low half of row k % 4 for k < 4 and in its high half after.
+        // Every position is at least 3, so it indexes as unsigned, which spares widening it with its sign.
         Points points[8];
         for (int k = 0; k < 8; ++k)
-            std::memcpy (&points[k], samples + p[k] - 3, sizeof (Points));
+            std::memcpy (&points[k], samples + static_cast<std::uint32_t> (p[k]) - 3, sizeof (Points));
         Lanes rows[4];
         for (int k = 0; k < 4; ++k)
             rows[k] = __builtin_shufflevector (points[k], points[k + 4], 0, 1, 2, 3, 4, 5, 6, 7);
