@@ -12,8 +12,6 @@
 
 // The same results from every clone: no multiply-add contraction in the wider ones.
 #pragma GCC optimize("fp-contract=off")
-// The helpers below take eight-lane vectors in the baseline clone too; they are always inlined, so no call passes one.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace
 {
@@ -21,20 +19,39 @@ constexpr float oneSixth = 0.166666701f;
 // The cubic read's oldest point lies three samples behind its position.
 constexpr int cubicReach = DelayWrite::readOffset + 3;
 
+// The helpers serve single floats and eight-lane vectors alike. The vectors go by reference: passed by value in the
+// baseline clone they would change the calling convention, which compilers refuse or warn about.
+
 /** The third-order Lagrange value between b and c at fraction f, from the four points a (newest) to e. */
 template <typename Value>
-ALWAYS_INLINE Value cubicPoint (Value a, Value b, Value c, Value e, Value f) noexcept
+ALWAYS_INLINE void cubicPoint (const Value& a, const Value& b, const Value& c, const Value& e, const Value& f,
+                               Value& out) noexcept
 {
-    return b + f * ((c - b) - (1.0f - f) * oneSixth * ((2.0f * a - 3.0f * b + e) + f * ((e - a) - 3.0f * (c - b))));
+    out = b + f * ((c - b) - (1.0f - f) * oneSixth * ((2.0f * a - 3.0f * b + e) + f * ((e - a) - 3.0f * (c - b))));
+}
+
+ALWAYS_INLINE float cubicPoint (float a, float b, float c, float e, float f) noexcept
+{
+    float out;
+    cubicPoint (a, b, c, e, f, out);
+    return out;
 }
 
 /** The delay in samples, held between the shortest and the longest (a NaN delay gives the shortest). */
 template <typename Value>
-ALWAYS_INLINE Value heldDelay (Value seconds, float sampleRate, Value shortest, Value longest) noexcept
+ALWAYS_INLINE void holdDelay (const Value& seconds, float sampleRate, const Value& shortest, const Value& longest,
+                              Value& d) noexcept
 {
-    Value d = seconds * sampleRate;
+    d = seconds * sampleRate;
     d = d > shortest ? d : shortest;
-    return d < longest ? d : longest;
+    d = d < longest ? d : longest;
+}
+
+ALWAYS_INLINE float heldDelay (float seconds, float sampleRate, float shortest, float longest) noexcept
+{
+    float d;
+    holdDelay (seconds, sampleRate, shortest, longest, d);
+    return d;
 }
 
 /** Cubic reads at per-sample delays; the ring is never the output. Eight reads a step: each read's four points lie
@@ -53,7 +70,8 @@ VECTOR_CLONES void readCubic (const float* __restrict samples, const float* dela
     {
         Lanes seconds;
         std::memcpy (&seconds, delaySeconds + i, sizeof seconds);
-        const Lanes d = heldDelay (seconds, sampleRate, shortestLanes, longestLanes);
+        Lanes d;
+        holdDelay (seconds, sampleRate, shortestLanes, longestLanes, d);
         const Positions whole = __builtin_convertvector (d, Positions);
         const Lanes f = d - __builtin_convertvector (whole, Lanes);
         Positions p = (firstBehind + i) + ascending - whole;
@@ -74,7 +92,8 @@ VECTOR_CLONES void readCubic (const float* __restrict samples, const float* dela
         const Lanes c = __builtin_shufflevector (low01, low23, 2, 3, 10, 11, 6, 7, 14, 15);
         const Lanes b = __builtin_shufflevector (high01, high23, 0, 1, 8, 9, 4, 5, 12, 13);
         const Lanes a = __builtin_shufflevector (high01, high23, 2, 3, 10, 11, 6, 7, 14, 15);
-        const Lanes v = cubicPoint (a, b, c, e, f);
+        Lanes v;
+        cubicPoint (a, b, c, e, f, v);
         std::memcpy (out + i, &v, sizeof v);
     }
     for (; i < frames; ++i)
