@@ -378,12 +378,15 @@ TEST (DelayLine, CubicReadsAtOneDelayOrAtChangingDelaysEqualTheFormulaReadOnePoi
     for (const int frames : {1, 3, 8, 67, 128})
         for (const int readPosition : {0, 4, 70, 131, 200, length - 130, length - 1})
             for (const float oneDelay : {0.0f, 0.00137f, 0.0052f, 1.0f, nan, -1.0f})
-                for (const bool changing : {false, true})
+                for (const int change : {0, 1, 2}) // one delay; changing in range; changing past both ends too
                 {
+                    const bool changing = change != 0;
+                    const float extremes[]{nan, -1.0f, 20.0f, 0.0f};
                     std::vector<float> seconds (static_cast<size_t> (frames), oneDelay);
                     if (changing)
-                        for (auto& s : seconds)
-                            s = 0.0012f + 0.008f * (values (random) + 1.0f) * 0.5f;
+                        for (size_t i = 0; i < seconds.size(); ++i)
+                            seconds[i] = change == 2 && i % 3 == 1 ? extremes[(i / 3) % 4]
+                                                                   : 0.0012f + 0.008f * (values (random) + 1.0f) * 0.5f;
                     DelayRead reader (48000.0f);
                     reader.readPosition = readPosition;
                     std::vector<float> out (static_cast<size_t> (frames));
@@ -391,7 +394,7 @@ TEST (DelayLine, CubicReadsAtOneDelayOrAtChangingDelaysEqualTheFormulaReadOnePoi
                     const auto expected = plainRead (seconds, readPosition, frames);
                     ASSERT_EQ (std::memcmp (out.data(), expected.data(), out.size() * sizeof (float)), 0)
                         << frames << " frames from " << readPosition << ", delay " << oneDelay
-                        << (changing ? ", changing" : "");
+                        << (changing ? ", changing" : "") << (change == 2 ? " past both ends" : "");
                     EXPECT_EQ (reader.readPosition, (readPosition + frames) % length);
                 }
 }

@@ -381,15 +381,35 @@ VECTOR_CLONES void biquadFeedbackPairFlushed (const float* f0, const float* f1, 
     const __m128 a1v = _mm_set1_ps (a1), a2v = _mm_set1_ps (a2);
     const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
     const __m128 smallestNormal = _mm_set1_ps (FLT_MIN);
+    const auto step = [&] (__m128 f, __m128 before, __m128 last) {
+        return _mm_sub_ps (_mm_sub_ps (f, _mm_mul_ps (a2v, before)), _mm_mul_ps (a1v, last));
+    };
+    const auto flush = [&] (__m128 y) {
+        return _mm_andnot_ps (_mm_cmplt_ps (_mm_and_ps (y, magnitude), smallestNormal), y);
+    };
     __m128 p2 = _mm_unpacklo_ps (_mm_load_ss (y0), _mm_load_ss (y1));
     __m128 p1 = _mm_unpacklo_ps (_mm_load_ss (y0 + 1), _mm_load_ss (y1 + 1));
-    for (unsigned long k = 0; k < n; ++k)
+    unsigned long k = 0;
+    // Four frames a step: the recursion uses the low two lanes; the sums come in, and the flushed outputs go out,
+    // as one vector per channel. The high lanes carry a neighbouring frame's values, which are never stored.
+    for (; k + 4 <= n; k += 4)
     {
-        const __m128 f = _mm_unpacklo_ps (_mm_load_ss (f0 + k), _mm_load_ss (f1 + k));
-        const __m128 y = _mm_sub_ps (_mm_sub_ps (f, _mm_mul_ps (a2v, p2)), _mm_mul_ps (a1v, p1));
+        const __m128 g0 = _mm_loadu_ps (f0 + k), g1 = _mm_loadu_ps (f1 + k);
+        const __m128 early = _mm_unpacklo_ps (g0, g1), late = _mm_unpackhi_ps (g0, g1);
+        const __m128 ya = step (early, p2, p1);
+        const __m128 yb = step (_mm_movehl_ps (early, early), p1, ya);
+        p2 = step (late, ya, yb);
+        p1 = step (_mm_movehl_ps (late, late), yb, p2);
+        const __m128 first = flush (_mm_movelh_ps (ya, yb)), second = flush (_mm_movelh_ps (p2, p1));
+        _mm_storeu_ps (out0 + k, _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
+        _mm_storeu_ps (out1 + k, _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
+    for (; k < n; ++k)
+    {
+        const __m128 y = step (_mm_unpacklo_ps (_mm_load_ss (f0 + k), _mm_load_ss (f1 + k)), p2, p1);
         p2 = p1;
         p1 = y;
-        const __m128 flushed = _mm_andnot_ps (_mm_cmplt_ps (_mm_and_ps (y, magnitude), smallestNormal), y);
+        const __m128 flushed = flush (y);
         _mm_store_ss (out0 + k, flushed);
         _mm_store_ss (out1 + k, _mm_shuffle_ps (flushed, flushed, 1));
     }

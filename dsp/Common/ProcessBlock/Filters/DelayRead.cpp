@@ -19,26 +19,84 @@ constexpr float oneSixth = 0.166666701f;
 // The cubic read's oldest point lies three samples behind its position.
 constexpr int cubicReach = DelayWrite::readOffset + 3;
 
+// The helpers serve single floats and eight-lane vectors alike. The vectors go by reference: passed by value in the
+// baseline clone they would change the calling convention, which compilers refuse or warn about.
+
 /** The third-order Lagrange value between b and c at fraction f, from the four points a (newest) to e. */
+template <typename Value>
+ALWAYS_INLINE void cubicPoint (const Value& a, const Value& b, const Value& c, const Value& e, const Value& f,
+                               Value& out) noexcept
+{
+    out = b + f * ((c - b) - (1.0f - f) * oneSixth * ((2.0f * a - 3.0f * b + e) + f * ((e - a) - 3.0f * (c - b))));
+}
+
 ALWAYS_INLINE float cubicPoint (float a, float b, float c, float e, float f) noexcept
 {
-    return b + f * ((c - b) - (1.0f - f) * oneSixth * ((2.0f * a - 3.0f * b + e) + f * ((e - a) - 3.0f * (c - b))));
+    float out;
+    cubicPoint (a, b, c, e, f, out);
+    return out;
 }
 
 /** The delay in samples, held between the shortest and the longest (a NaN delay gives the shortest). */
-ALWAYS_INLINE float heldDelay (float seconds, float sampleRate, float shortest, float longest) noexcept
+template <typename Value>
+ALWAYS_INLINE void holdDelay (const Value& seconds, float sampleRate, const Value& shortest, const Value& longest,
+                              Value& d) noexcept
 {
-    float d = seconds * sampleRate;
+    d = seconds * sampleRate;
     d = d > shortest ? d : shortest;
-    return d < longest ? d : longest;
+    d = d < longest ? d : longest;
 }
 
-/** Cubic reads at per-sample delays, without branches so that the four points are gathered in vectors; the ring is
-    never the output. */
+ALWAYS_INLINE float heldDelay (float seconds, float sampleRate, float shortest, float longest) noexcept
+{
+    float d;
+    holdDelay (seconds, sampleRate, shortest, longest, d);
+    return d;
+}
+
+/** Cubic reads at per-sample delays; the ring is never the output. Eight reads a step: each read's four points lie
+    side by side in the ring, so they come in as one vector and a transpose gives the points of all eight reads
+    lane by lane, at a fraction of the cost of gathering the points one by one. */
 VECTOR_CLONES void readCubic (const float* __restrict samples, const float* delaySeconds, float* __restrict out,
                               int frames, int firstBehind, int length, float sampleRate, float shortest, float longest)
 {
-    for (int i = 0; i < frames; ++i)
+    typedef float Lanes __attribute__ ((vector_size (8 * sizeof (float))));
+    typedef std::int32_t Positions __attribute__ ((vector_size (8 * sizeof (std::int32_t))));
+    typedef float Points __attribute__ ((vector_size (4 * sizeof (float))));
+    const Lanes shortestLanes = Lanes{} + shortest, longestLanes = Lanes{} + longest;
+    const Positions ascending{0, 1, 2, 3, 4, 5, 6, 7};
+    int i = 0;
+    for (; i + 8 <= frames; i += 8)
+    {
+        Lanes seconds;
+        std::memcpy (&seconds, delaySeconds + i, sizeof seconds);
+        Lanes d;
+        holdDelay (seconds, sampleRate, shortestLanes, longestLanes, d);
+        const Positions whole = __builtin_convertvector (d, Positions);
+        const Lanes f = d - __builtin_convertvector (whole, Lanes);
+        Positions p = (firstBehind + i) + ascending - whole;
+        p += (p < DelayWrite::ringStart) & length;
+        // Read k's points, oldest first, in the low half of row k % 4 for k < 4 and in its high half after.
+        // Every position is at least 3, so it indexes as unsigned, which spares widening it with its sign.
+        Points points[8];
+        for (int k = 0; k < 8; ++k)
+            std::memcpy (&points[k], samples + static_cast<std::uint32_t> (p[k]) - 3, sizeof (Points));
+        Lanes rows[4];
+        for (int k = 0; k < 4; ++k)
+            rows[k] = __builtin_shufflevector (points[k], points[k + 4], 0, 1, 2, 3, 4, 5, 6, 7);
+        const Lanes low01 = __builtin_shufflevector (rows[0], rows[1], 0, 8, 1, 9, 4, 12, 5, 13);
+        const Lanes low23 = __builtin_shufflevector (rows[2], rows[3], 0, 8, 1, 9, 4, 12, 5, 13);
+        const Lanes high01 = __builtin_shufflevector (rows[0], rows[1], 2, 10, 3, 11, 6, 14, 7, 15);
+        const Lanes high23 = __builtin_shufflevector (rows[2], rows[3], 2, 10, 3, 11, 6, 14, 7, 15);
+        const Lanes e = __builtin_shufflevector (low01, low23, 0, 1, 8, 9, 4, 5, 12, 13);
+        const Lanes c = __builtin_shufflevector (low01, low23, 2, 3, 10, 11, 6, 7, 14, 15);
+        const Lanes b = __builtin_shufflevector (high01, high23, 0, 1, 8, 9, 4, 5, 12, 13);
+        const Lanes a = __builtin_shufflevector (high01, high23, 2, 3, 10, 11, 6, 7, 14, 15);
+        Lanes v;
+        cubicPoint (a, b, c, e, f, v);
+        std::memcpy (out + i, &v, sizeof v);
+    }
+    for (; i < frames; ++i)
     {
         const float d = heldDelay (delaySeconds[i], sampleRate, shortest, longest);
         const auto whole = static_cast<int> (d);
