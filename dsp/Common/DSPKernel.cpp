@@ -230,23 +230,25 @@ float DSPKernel::getParameter (unsigned long id)
     Parameter* p = parameters != nullptr && id < parameters->parametersById.size()
                        ? parameters->getDSPParameter (static_cast<int> (id))
                        : nullptr;
-    if (p == nullptr)
-        return 0.0f;
+    return p != nullptr ? currentValue (*p) : 0.0f;
+}
 
-    if (p->isList())
-        return p->lastIndexValue.load();
-    if (p->hasFlag (NotRamped))
-        return p->getDSPValue();
-    if (p->unit == ParameterUnit::Hertz && ! p->hasFlag (LinearFrequency))
+float DSPKernel::currentValue (Parameter& p) const
+{
+    if (p.isList())
+        return p.lastIndexValue.load();
+    if (p.hasFlag (NotRamped))
+        return p.getDSPValue();
+    if (p.unit == ParameterUnit::Hertz && ! p.hasFlag (LinearFrequency))
     {
-        const float t = p->getDSPValue();
+        const float t = p.getDSPValue();
         if (t <= NoteConversion::noNote)
             return 0.0f;
         if (t > highestNote)
             return highestNoteHertz;
         return NoteConversion::hertz (t);
     }
-    return p->getDSPValue() / p->dspScale;
+    return p.getDSPValue() / p.dspScale;
 }
 
 void DSPKernel::requestClear()
@@ -334,7 +336,7 @@ void DSPKernel::fillModulationFeedbacks (ParameterBufferList* buffers, const std
 
     for (auto* selector : selectorParameters)
     {
-        const float index = std::trunc (getParameter (static_cast<unsigned long> (selector->id)));
+        const float index = std::trunc (currentValue (*selector));
         const auto& destinations = selector->destinationGroup->destinations;
         if (! (index >= 0.0f && index < static_cast<float> (destinations.size())))
             continue;

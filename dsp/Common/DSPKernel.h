@@ -109,6 +109,8 @@ public:
     std::atomic<bool> clearRequested{false};
 
 private:
+    /** getParameter's value of a parameter already found. */
+    float currentValue (Parameter& p) const;
     Random random;
     Random randomizeRandom;
     /** The DSP parameters with a destination group, in add order (made by allocParameters). */

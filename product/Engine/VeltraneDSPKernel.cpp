@@ -406,8 +406,9 @@ void VeltraneDSPKernel::writeFeedback (unsigned long parameterId, float value)
 void VeltraneDSPKernel::routeModulator (ModulationNode* nodes, unsigned long amount1, unsigned long amount2,
                                         EModulator source, float* signal, unsigned long frames)
 {
-    nodes[0].amount = P (amount1);
-    nodes[1].amount = P (amount2);
+    // Only modulators that run earlier write into these amounts: an amount nothing modulated is read where it lies.
+    nodes[0].amount = readP (amount1);
+    nodes[1].amount = readP (amount2);
     auto* group = modulationDestinations[source].get();
     for (int n = 0; n < 2; ++n)
     {

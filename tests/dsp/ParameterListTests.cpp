@@ -1,4 +1,5 @@
 #include "Common/Parameters/GenericTemplates.h"
+#include "Common/Parameters/NoteConversion.h"
 #include "Common/Parameters/ModulationDestinationGroup.h"
 #include "Common/Parameters/Parameter.h"
 #include "Common/Parameters/ParameterBufferList.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -162,6 +165,36 @@ TEST (ParameterTemplates, EveryTransformPairRoundTripsAWholeBlock)
         for (std::size_t i = 0; i < block.size(); ++i)
             ASSERT_NEAR (block[i], static_cast<float> (i) / 4095.0f, 2e-3f) << "at " << i;
     }
+}
+
+TEST (ParameterTemplates, OneValueConvertsToTheSameBitsAsInABlock)
+{
+    struct Case
+    {
+        const char* name;
+        void (*convert) (float*, unsigned long);
+    };
+    const Case cases[]{
+        {"frequencies to ratio",
+         [] (float* b, unsigned long n) { GenericTemplates::frequenciesToRatio (20.0f, 20000.0f, b, n); }},
+        {"hertz to notes", NoteConversion::hertzToNotes},
+        {"notes to hertz", NoteConversion::notesToHertz},
+    };
+    // In and beyond the range, at its ends, zero and below.
+    const float inputs[]{20.0f, 20000.0f, 632.5f, 1.0e-3f, 0.0f, -3.0f, 50000.0f, 69.0f, 127.5f, -1500.0f, 1.0e-40f};
+    for (const auto& c : cases)
+        for (float in : inputs)
+        {
+            // Nine values take the block path, one the single-value path.
+            std::vector<float> block (9, in);
+            float one = in;
+            c.convert (block.data(), block.size());
+            c.convert (&one, 1);
+            std::uint32_t blockBits = 0, oneBits = 0;
+            std::memcpy (&blockBits, &block[4], sizeof blockBits);
+            std::memcpy (&oneBits, &one, sizeof oneBits);
+            EXPECT_EQ (oneBits, blockBits) << c.name << ", input " << in;
+        }
 }
 
 TEST (SyncRateParameter, TheDefaultIsTheIndexOfTheDefaultRate)

@@ -62,6 +62,16 @@ void GenericTemplates::frequenciesToRatio (float min, float max, float* buffer, 
     count = limited (count);
     const float low = NoteConversion::note (min);
     const float high = NoteConversion::note (max);
+    if (count == 1)
+    {
+        // A feedback value or a block that holds one value: the same operations, one call each.
+        float v = buffer[0] < min ? min : buffer[0];
+        v = max < v ? max : v;
+        NoteConversion::hertzToNotes (&v, 1);
+        v = v + -low;
+        buffer[0] = v / (high - low);
+        return;
+    }
     SignalProcessing::clip (buffer, min, max, buffer, count);
     NoteConversion::hertzToNotes (buffer, count);
     SignalProcessing::add_s (buffer, -low, buffer, count);

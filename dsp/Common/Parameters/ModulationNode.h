@@ -6,5 +6,5 @@ struct ModulationNode
     /** The index the source's destination selector chose. */
     int destinationIndex = 0;
     /** The block of the source's amount for this destination, one value per sample. */
-    float* amount = nullptr;
+    const float* amount = nullptr;
 };

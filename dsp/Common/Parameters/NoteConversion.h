@@ -26,6 +26,14 @@ inline float hertz (float noteNumber) noexcept
 
 inline void notesToHertz (float* buffer, unsigned long count)
 {
+    // One value (a feedback, a block that holds one value) skips the passes around the exponential; same bits.
+    if (count == 1)
+    {
+        float v = buffer[0] * noteToHertzExponent;
+        SignalProcessing::exp (&v, &v, 1);
+        buffer[0] = v * noteToHertzScale;
+        return;
+    }
     SignalProcessing::mul_s (buffer, noteToHertzExponent, buffer, count);
     SignalProcessing::exp (buffer, buffer, count);
     SignalProcessing::mul_s (buffer, noteToHertzScale, buffer, count);
@@ -33,6 +41,13 @@ inline void notesToHertz (float* buffer, unsigned long count)
 
 inline void hertzToNotes (float* buffer, unsigned long count)
 {
+    if (count == 1)
+    {
+        float v = buffer[0] * hertzToNoteFactor;
+        SignalProcessing::log (&v, &v, 1);
+        buffer[0] = v * hertzToNoteScale;
+        return;
+    }
     SignalProcessing::mul_s (buffer, hertzToNoteFactor, buffer, count);
     SignalProcessing::log (buffer, buffer, count);
     SignalProcessing::mul_s (buffer, hertzToNoteScale, buffer, count);
