@@ -4,11 +4,12 @@
 
     VECTOR_CLONES: on x86-64 Linux a function is compiled twice, for the baseline and for AVX2 with FMA, and the
     loader picks the clone the processor runs. Not under ThreadSanitizer, whose instrumented resolvers run before
-    its runtime is set up and crash the program at load.
+    its runtime is set up and crash the program at load; not under clang, which emits a cloned function only in a
+    file that calls it, so a cloned member function called from other files would not link.
 
     ALWAYS_INLINE: a per-element or per-butterfly helper that must be inlined into each clone of its caller.
 */
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__)) &&                          \
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && ! defined(__clang__) &&                          \
     ! defined(__SANITIZE_THREAD__)
 #define VECTOR_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
 #else
