@@ -494,12 +494,12 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
             }
         // Both channels share the cutoff, so they are filtered side by side.
         if (wet[0] != nullptr && wet[1] != nullptr)
-            filterCutoffPair (wet[0], wet[1], frames);
+            filterCutoff (wet[0], wet[1], 0, frames);
         for (int c = 0; c < 2; ++c)
             if (wet[c] != nullptr)
             {
                 if (wet[1 - c] == nullptr)
-                    filterCutoff (c, wet[c], frames);
+                    filterCutoff (wet[c], nullptr, c, frames);
                 mixChannel (c, wet[c], frames);
             }
     }
@@ -926,7 +926,7 @@ void VeltraneDSPKernel::readWet (int c, float* out, const float* modulator, unsi
     SignalProcessing::tableRead (positions, data.history.data(), L + frames, out, frames);
 }
 
-void VeltraneDSPKernel::filterCutoff (int c, float* out, unsigned long frames)
+void VeltraneDSPKernel::filterCutoff (float* first, float* second, int channel, unsigned long frames)
 {
     BiquadFilterParameters cutoff;
     cutoff.frequencyIsBuffer = true;
@@ -935,20 +935,10 @@ void VeltraneDSPKernel::filterCutoff (int c, float* out, unsigned long frames)
     {
         const unsigned long length = std::min<unsigned long> (subBlockSize, frames - pos);
         cutoff.frequencyBuffer = P (id::Cutoff) + pos;
-        cutoffFilter->process (out + pos, length, static_cast<unsigned long> (c), cutoff);
-    }
-}
-
-void VeltraneDSPKernel::filterCutoffPair (float* first, float* second, unsigned long frames)
-{
-    BiquadFilterParameters cutoff;
-    cutoff.frequencyIsBuffer = true;
-    cutoff.resonance = -3.0f;
-    for (unsigned long pos = 0; pos < frames; pos += subBlockSize)
-    {
-        const unsigned long length = std::min<unsigned long> (subBlockSize, frames - pos);
-        cutoff.frequencyBuffer = P (id::Cutoff) + pos;
-        cutoffFilter->processPair (first + pos, second + pos, length, cutoff);
+        if (second != nullptr)
+            cutoffFilter->processPair (first + pos, second + pos, length, cutoff);
+        else
+            cutoffFilter->process (first + pos, length, static_cast<unsigned long> (channel), cutoff);
     }
 }
 

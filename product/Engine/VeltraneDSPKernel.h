@@ -150,9 +150,9 @@ private:
         left in readIndexBuffer are this one's too. */
     void readWet (int channel, float* out, const float* modulator, unsigned long frames, int algorithmValue,
                   int latencyValue, bool positionsRead);
-    void filterCutoff (int channel, float* out, unsigned long frames);
-    /** The cutoff on the first and second channels at once: the same as filterCutoff on each. */
-    void filterCutoffPair (float* first, float* second, unsigned long frames);
+    /** The cutoff on one channel's block; with a second block, on channels 0 and 1 side by side (the same as one
+        call for each). */
+    void filterCutoff (float* first, float* second, int channel, unsigned long frames);
     /** Output gain, then the mix with the channel's dry signal. */
     void mixChannel (int channel, float* out, unsigned long frames);
 

@@ -64,19 +64,9 @@ void BiquadFilter::clearSections (int firstSection, int endSection)
 void BiquadFilter::process (float* buffer, unsigned long frames, unsigned long channel,
                             BiquadFilterParameters parameters)
 {
-    assert (frames <= maxBlockFrames);
-    assert (subBlockSize > 0);
-    const bool modulated = parameters.frequencyIsBuffer && parameters.resonanceIsBuffer;
-    const unsigned long span = modulated ? std::min (subBlockSize, frames) : frames;
-
-    for (unsigned long start = 0; start < frames; start += span)
-    {
-        const unsigned long length = std::min (span, frames - start);
-        const float frequency = parameters.frequencyIsBuffer ? parameters.frequencyBuffer[start] : parameters.frequency;
-        const float resonance = parameters.resonanceIsBuffer ? parameters.resonanceBuffer[start] : parameters.resonance;
-        const float gain = parameters.gainIsBuffer ? parameters.gainBuffer[start] : parameters.gain;
-        processFilter (buffer + start, length, channel, frequency, resonance, gain);
-    }
+    forEachSpan (frames, parameters,
+                 [&] (unsigned long start, unsigned long length, float frequency, float resonance, float gain)
+                 { processFilter (buffer + start, length, channel, frequency, resonance, gain); });
 }
 
 void BiquadFilter::process (float* buffer, unsigned long frames, unsigned long channel, float* frequency,
@@ -109,19 +99,9 @@ void BiquadFilter::processFilter (float* buffer, unsigned long frames, unsigned 
 
 void BiquadFilter::processPair (float* first, float* second, unsigned long frames, BiquadFilterParameters parameters)
 {
-    assert (frames <= maxBlockFrames);
-    assert (subBlockSize > 0);
-    const bool modulated = parameters.frequencyIsBuffer && parameters.resonanceIsBuffer;
-    const unsigned long span = modulated ? std::min (subBlockSize, frames) : frames;
-
-    for (unsigned long start = 0; start < frames; start += span)
-    {
-        const unsigned long length = std::min (span, frames - start);
-        const float frequency = parameters.frequencyIsBuffer ? parameters.frequencyBuffer[start] : parameters.frequency;
-        const float resonance = parameters.resonanceIsBuffer ? parameters.resonanceBuffer[start] : parameters.resonance;
-        const float gain = parameters.gainIsBuffer ? parameters.gainBuffer[start] : parameters.gain;
-        processFilterPair (first + start, second + start, length, frequency, resonance, gain);
-    }
+    forEachSpan (frames, parameters,
+                 [&] (unsigned long start, unsigned long length, float frequency, float resonance, float gain)
+                 { processFilterPair (first + start, second + start, length, frequency, resonance, gain); });
 }
 
 void BiquadFilter::processFilterPair (float* first, float* second, unsigned long frames, float frequency,

@@ -4,6 +4,8 @@
 #include "../ProcessBlock.h"
 #include "BiquadCoefficients.h"
 
+#include <algorithm>
+#include <cassert>
 #include <memory>
 #include <vector>
 
@@ -101,4 +103,23 @@ private:
     void updateCoefficients (float frequency, float resonance, float gain);
     int sectionsMade() const;
     void clearSections (int firstSection, int endSection);
+
+    /** Hands run (start, length, frequency, resonance, gain) each span of the block: sub-blocks of subBlockSize when
+        frequency and resonance are both buffers (their first sample sets the span), else the whole block. */
+    template <typename Run>
+    void forEachSpan (unsigned long frames, const BiquadFilterParameters& parameters, Run&& run) const
+    {
+        assert (frames <= maxBlockFrames);
+        assert (subBlockSize > 0);
+        const bool modulated = parameters.frequencyIsBuffer && parameters.resonanceIsBuffer;
+        const unsigned long span = modulated ? std::min (subBlockSize, frames) : frames;
+        for (unsigned long start = 0; start < frames; start += span)
+        {
+            const unsigned long length = std::min (span, frames - start);
+            run (start, length,
+                 parameters.frequencyIsBuffer ? parameters.frequencyBuffer[start] : parameters.frequency,
+                 parameters.resonanceIsBuffer ? parameters.resonanceBuffer[start] : parameters.resonance,
+                 parameters.gainIsBuffer ? parameters.gainBuffer[start] : parameters.gain);
+        }
+    }
 };
