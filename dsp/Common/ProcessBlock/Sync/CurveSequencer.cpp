@@ -1,5 +1,6 @@
 #include "CurveSequencer.h"
 
+#include "Common/Math/RunningSum.h"
 #include "Common/Math/SignalProcessing.h"
 
 #include <algorithm>
@@ -36,40 +37,6 @@ unsigned long nextPulse (const float* trigger, unsigned long from, unsigned long
     return i;
 }
 
-/** Adds step to a and to b count times, one addition after another as a per-sample loop would (a and b may be the
-    same variable: then it is advanced once per sample). */
-void addRepeatedly (double& a, double& b, double step, unsigned long count) noexcept
-{
-    if (&a == &b)
-    {
-        double x = a;
-        for (unsigned long k = 0; k < count; ++k)
-            x += step;
-        a = x;
-        return;
-    }
-    double x = a, y = b;
-    unsigned long k = 0;
-    for (; k + 4 <= count; k += 4)
-    {
-        x += step;
-        y += step;
-        x += step;
-        y += step;
-        x += step;
-        y += step;
-        x += step;
-        y += step;
-    }
-    for (; k < count; ++k)
-    {
-        x += step;
-        y += step;
-    }
-    a = x;
-    b = y;
-}
-
 /** out[k] = low · (1 - x) + high · x with x = clamp (beats[k] · division - index, 0, 1) as float, each operation
     rounded as in the scalar expression. */
 void lineThrough (const double* beats, unsigned long n, double division, double index, float low, float high,
@@ -94,6 +61,39 @@ void lineThrough (const double* beats, unsigned long n, double division, double 
     for (; k < n; ++k)
     {
         const auto x = static_cast<float> (std::clamp (beats[k] * division - index, 0.0, 1.0));
+        out[k] = low * (1.0f - x) + high * x;
+    }
+}
+
+/** lineThrough for the beats start + (k + 1) × step, k = 0 .. n - 1, which the running sum of step from start gives
+    (see UniformSteps). */
+void lineAlong (double start, double step, unsigned long n, double division, double index, float low, float high,
+                float* out) noexcept
+{
+    unsigned long k = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), scale = _mm_set1_pd (division),
+                  shift = _mm_set1_pd (index), base = _mm_set1_pd (start), steps = _mm_set1_pd (step),
+                  two = _mm_set1_pd (2.0), four = _mm_set1_pd (4.0);
+    const __m128 ones = _mm_set1_ps (1.0f), lows = _mm_set1_ps (low), highs = _mm_set1_ps (high);
+    __m128d counts = _mm_set_pd (2.0, 1.0);
+    for (; k + 4 <= n; k += 4)
+    {
+        const __m128d beatsA = _mm_add_pd (base, _mm_mul_pd (counts, steps));
+        const __m128d beatsB = _mm_add_pd (base, _mm_mul_pd (_mm_add_pd (counts, two), steps));
+        counts = _mm_add_pd (counts, four);
+        __m128d a = _mm_sub_pd (_mm_mul_pd (beatsA, scale), shift);
+        __m128d b = _mm_sub_pd (_mm_mul_pd (beatsB, scale), shift);
+        a = _mm_min_pd (one, _mm_max_pd (zero, a));
+        b = _mm_min_pd (one, _mm_max_pd (zero, b));
+        const __m128 x = _mm_movelh_ps (_mm_cvtpd_ps (a), _mm_cvtpd_ps (b));
+        _mm_storeu_ps (out + k, _mm_add_ps (_mm_mul_ps (lows, _mm_sub_ps (ones, x)), _mm_mul_ps (highs, x)));
+    }
+#endif
+    for (; k < n; ++k)
+    {
+        const double beat = start + static_cast<double> (k + 1) * step;
+        const auto x = static_cast<float> (std::clamp (beat * division - index, 0.0, 1.0));
         out[k] = low * (1.0f - x) + high * x;
     }
 }
@@ -295,11 +295,12 @@ void CurveSequencer::process (float* trigger, const float* depth, float* randomn
     levelsStale = true;
     std::uint32_t levelsRandomBits = 0, levelsDepthBits = 0;
     float start = 0.0f, end = 0.0f;
+    UniformSteps beatSteps, freeSteps;
 
     // Synced, between pulses, past the cross-fade, along a straight curve and with the randomness and depth holding
     // still, a sample's level is a line between the cached end levels: such runs go a chunk at a time, the positions
-    // added one after another as below and the rest element by element. Runs shorter than eight samples take the
-    // sample-by-sample loop.
+    // as the sample-by-sample additions below give them and the rest element by element. Runs shorter than eight
+    // samples take the sample-by-sample loop.
     constexpr unsigned long chunk = 64;
     const auto straightRun = [&] (unsigned long i) -> unsigned long
     {
@@ -325,29 +326,35 @@ void CurveSequencer::process (float* trigger, const float* depth, float* randomn
                 levelsStale = false;
             }
 
-            double beats[chunk];
+            // Within one binade the positions are start + k × step (the usual case); elsewhere they are added one
+            // after another.
             double beat = beatPosition;
-            if (running)
+            if (! beatSteps.covers (beat, n))
+                beatSteps = uniformSteps (beat, beatsPerSample);
+            if (beatSteps.covers (beat, n))
             {
-                double free = freeBeats;
-                for (unsigned long k = 0; k < n; ++k)
-                {
-                    beat += beatsPerSample;
-                    free += beatsPerSample;
-                    beats[k] = beat;
-                }
-                freeBeats = free;
+                lineAlong (beat, beatSteps.step, n, beatDivision, static_cast<double> (stepIndex), start, end,
+                           out + from);
+                beat = beatSteps.after (beat, n);
             }
             else
             {
+                double beats[chunk];
                 for (unsigned long k = 0; k < n; ++k)
                 {
                     beat += beatsPerSample;
                     beats[k] = beat;
                 }
+                lineThrough (beats, n, beatDivision, static_cast<double> (stepIndex), start, end, out + from);
             }
             beatPosition = beat;
-            lineThrough (beats, n, beatDivision, static_cast<double> (stepIndex), start, end, out + from);
+            if (running)
+            {
+                if (! freeSteps.covers (freeBeats, n))
+                    freeSteps = uniformSteps (freeBeats, beatsPerSample);
+                freeBeats = freeSteps.covers (freeBeats, n) ? freeSteps.after (freeBeats, n)
+                                                            : addRepeatedly (freeBeats, beatsPerSample, n);
+            }
             stepPhase = std::clamp (beat * beatDivision - static_cast<double> (stepIndex), 0.0, 1.0);
             outputValue = out[from + n - 1];
             samplesSinceStep += static_cast<std::int64_t> (n);
@@ -453,10 +460,9 @@ void CurveSequencer::processValueOnly (float* trigger, const float* depth, float
             const unsigned long pulse = nextPulse (trigger, i, frames);
             if (pulse > i)
             {
+                beatPosition = addRepeatedly (beatPosition, beatsPerSample, pulse - i);
                 if (running)
-                    addRepeatedly (beatPosition, freeBeats, beatsPerSample, pulse - i);
-                else
-                    addRepeatedly (beatPosition, beatPosition, beatsPerSample, pulse - i);
+                    freeBeats = addRepeatedly (freeBeats, beatsPerSample, pulse - i);
                 pending = true;
                 pendingBeat = beatPosition;
                 pendingSample = pulse - 1;
