@@ -24,6 +24,21 @@ struct UniformSteps
         return start >= low && start + static_cast<double> (count) * step < limit;
     }
 
+    /** The most additions, up to count, that covers (start, ·) allows. */
+    unsigned long coverable (double start, unsigned long count) const noexcept
+    {
+        if (covers (start, count))
+            return count;
+        if (! covers (start, 0) || ! (step > 0.0))
+            return 0;
+        // From an estimate within an addition or two.
+        const double estimate = (limit - start) / step;
+        unsigned long m = estimate < static_cast<double> (count) ? static_cast<unsigned long> (estimate) : count;
+        while (m > 0 && ! covers (start, m))
+            --m;
+        return m;
+    }
+
     /** start after count additions; only where covers (start, count). */
     double after (double start, unsigned long count) const noexcept
     {
@@ -73,12 +88,8 @@ inline double addRepeatedly (double x, double increment, unsigned long count) no
                 x += increment;
             continue;
         }
-        // The stretch up to the binade's end (step is above 0 here), from an estimate within a step or two; then the
-        // addition that leaves the binade.
-        const double estimate = (steps.limit - x) / steps.step;
-        unsigned long m = estimate < static_cast<double> (count) ? static_cast<unsigned long> (estimate) : count;
-        while (m > 0 && ! steps.covers (x, m))
-            --m;
+        // The stretch up to the binade's end, then the addition that leaves it.
+        const unsigned long m = steps.coverable (x, count);
         x = steps.after (x, m);
         count -= m;
         if (count > 0)

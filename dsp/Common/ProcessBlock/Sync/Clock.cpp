@@ -1,6 +1,7 @@
 #include "Clock.h"
 
 #include "Common/Math/IntegerConversion.h"
+#include "Common/Math/RunningSum.h"
 #include "Common/Math/SignalProcessing.h"
 
 #include <algorithm>
@@ -68,23 +69,56 @@ void Clock::processSync (float* out, unsigned long frames, unsigned long offset)
     setWindow();
 
     // With no pulse waiting, a run of samples whose first and last positions lie in the window changes nothing: the
-    // position never falls (ticks and beats per sample not negative), so neither do the samples between.
+    // position never falls (ticks and beats per sample not negative), so neither do the samples between. Within one
+    // binade the positions are position + k × step (see UniformSteps): the run up to the sample that leaves the window
+    // is found at once. Elsewhere runs of eight samples are tested.
     const bool rising = beatsPerSample >= 0.0 && ticks > 0.0;
     constexpr unsigned long run = 8;
+    UniformSteps steps;
+    const auto inWindowFor = [&] (unsigned long left) -> unsigned long
+    {
+        if (! steps.covers (position, 1))
+            steps = uniformSteps (position, beatsPerSample);
+        const unsigned long cover = steps.coverable (position, left);
+        if (cover == 0 || ! (ticks * steps.after (position, 1) >= windowLow))
+            return 0;
+        if (! (steps.step > 0.0))
+            return ticks * position < windowHigh ? cover : 0;
+        const auto below = [&] (unsigned long k) { return ticks * steps.after (position, k) < windowHigh; };
+        // From an estimate within an addition or two.
+        const double estimate = (windowHigh / ticks - position) / steps.step;
+        unsigned long m = estimate < static_cast<double> (cover)
+                              ? (estimate > 0.0 ? static_cast<unsigned long> (estimate) : 0)
+                              : cover;
+        while (m > 0 && ! below (m))
+            --m;
+        while (m < cover && below (m + 1))
+            ++m;
+        return m;
+    };
 
     for (unsigned long i = 0; i < frames; ++i)
     {
         if (rising && ! armed)
         {
-            for (; i + run <= frames; i += run)
+            const unsigned long m = inWindowFor (frames - i);
+            if (m > 0)
             {
-                double last = position + beatsPerSample;
-                const double first = last;
-                for (unsigned long k = 1; k < run; ++k)
-                    last += beatsPerSample;
-                if (! (ticks * first >= windowLow && ticks * last < windowHigh))
-                    break;
-                position = last;
+                position = steps.after (position, m);
+                i += m;
+            }
+            else if (steps.limit == 0.0)
+            {
+                for (; i + run <= frames; i += run)
+                {
+                    double last = position + beatsPerSample;
+                    const double first = last;
+                    for (unsigned long k = 1; k < run; ++k)
+                        last += beatsPerSample;
+                    if (! (ticks * first >= windowLow && ticks * last < windowHigh))
+                        break;
+                    position = last;
+                }
             }
             if (i == frames)
                 break;
