@@ -2,6 +2,7 @@
 
 #include "Common/Math/RunningSum.h"
 #include "Common/Math/SignalProcessing.h"
+#include "Common/Math/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,27 +68,28 @@ void lineThrough (const double* beats, unsigned long n, double division, double 
 
 /** lineThrough for the beats start + (k + 1) × step, k = 0 .. n - 1, which the running sum of step from start gives
     (see UniformSteps). */
-void lineAlong (double start, double step, unsigned long n, double division, double index, float low, float high,
-                float* out) noexcept
+VECTOR_CLONES void lineAlong (double start, double step, unsigned long n, double division, double index, float low,
+                              float high, float* out) noexcept
 {
     unsigned long k = 0;
-#if defined(__SSE2__)
-    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), scale = _mm_set1_pd (division),
-                  shift = _mm_set1_pd (index), base = _mm_set1_pd (start), steps = _mm_set1_pd (step),
-                  two = _mm_set1_pd (2.0), four = _mm_set1_pd (4.0);
-    const __m128 ones = _mm_set1_ps (1.0f), lows = _mm_set1_ps (low), highs = _mm_set1_ps (high);
-    __m128d counts = _mm_set_pd (2.0, 1.0);
-    for (; k + 4 <= n; k += 4)
+#if defined(__GNUC__) || defined(__clang__)
+    // Eight samples a step; each clamp selects as std::clamp does, a phase that is not a number included.
+    typedef double Doubles __attribute__ ((vector_size (4 * sizeof (double))));
+    typedef float Floats __attribute__ ((vector_size (4 * sizeof (float))));
+    Doubles counts = {1.0, 2.0, 3.0, 4.0};
+    for (; k + 8 <= n; k += 8)
     {
-        const __m128d beatsA = _mm_add_pd (base, _mm_mul_pd (counts, steps));
-        const __m128d beatsB = _mm_add_pd (base, _mm_mul_pd (_mm_add_pd (counts, two), steps));
-        counts = _mm_add_pd (counts, four);
-        __m128d a = _mm_sub_pd (_mm_mul_pd (beatsA, scale), shift);
-        __m128d b = _mm_sub_pd (_mm_mul_pd (beatsB, scale), shift);
-        a = _mm_min_pd (one, _mm_max_pd (zero, a));
-        b = _mm_min_pd (one, _mm_max_pd (zero, b));
-        const __m128 x = _mm_movelh_ps (_mm_cvtpd_ps (a), _mm_cvtpd_ps (b));
-        _mm_storeu_ps (out + k, _mm_add_ps (_mm_mul_ps (lows, _mm_sub_ps (ones, x)), _mm_mul_ps (highs, x)));
+        Doubles a = (start + counts * step) * division - index;
+        Doubles b = (start + (counts + 4.0) * step) * division - index;
+        counts += 8.0;
+        a = a < 0.0 ? 0.0 : a;
+        a = 1.0 < a ? 1.0 : a;
+        b = b < 0.0 ? 0.0 : b;
+        b = 1.0 < b ? 1.0 : b;
+        const Floats x = __builtin_convertvector(a, Floats), y = __builtin_convertvector(b, Floats);
+        const Floats lineA = low * (1.0f - x) + high * x, lineB = low * (1.0f - y) + high * y;
+        std::memcpy (out + k, &lineA, sizeof lineA);
+        std::memcpy (out + k + 4, &lineB, sizeof lineB);
     }
 #endif
     for (; k < n; ++k)
