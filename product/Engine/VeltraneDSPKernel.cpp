@@ -550,16 +550,17 @@ void VeltraneDSPKernel::runSequencer (unsigned long frames, unsigned long offset
     clock->updateContext (musicalContext, transportState);
     curveSequencer->updateContext (musicalContext, transportState);
     clock->process (clockBuffer.data(), frames, offset, nullptr);
+    // A block without a pulse is no trigger at all: the sequencer need not look for one.
+    float* trigger = clock->emittedPulse() ? clockBuffer.data() : nullptr;
     // Routed nowhere, the curve feeds only its meter, which reads the last value.
     if (! routesAnywhere (sequencerNodes.data(), SequencerModulator))
     {
-        curveSequencer->processValueOnly (clockBuffer.data(), onesBuffer, P (id::SequencerRandomness),
-                                          sequencerBuffer.data(), frames, 0);
+        curveSequencer->processValueOnly (trigger, onesBuffer, P (id::SequencerRandomness), sequencerBuffer.data(),
+                                          frames, 0);
         writeFeedback (id::SequencerMeter, 1.0f - curveSequencer->getValue());
         return;
     }
-    curveSequencer->process (clockBuffer.data(), onesBuffer, P (id::SequencerRandomness), sequencerBuffer.data(),
-                             frames, 0);
+    curveSequencer->process (trigger, onesBuffer, P (id::SequencerRandomness), sequencerBuffer.data(), frames, 0);
 
     // The modulator swings -0.5..0.5 while the host plays, and rests otherwise.
     if (transportState.playing)

@@ -369,3 +369,45 @@ TEST (Clock, ALongBlockEmitsTheSamePulsesAsTheSameSpanOneSampleAtATime)
         EXPECT_EQ (outputs[0], outputs[1]);
     }
 }
+
+TEST (Clock, ABlockReportsAPulseExactlyWhenItWroteOne)
+{
+    // The kernel hands the sequencer no trigger for a block without a pulse: the report must match the block, synced
+    // and free, with pulses that the probability drops and with the transport stopped.
+    struct Case
+    {
+        bool sync;
+        bool playing;
+        double probability;
+    };
+    const Case cases[] = {
+        {true, true, 100.0}, {true, true, 30.0}, {true, false, 100.0}, {false, true, 100.0}, {false, false, 30.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "sync " << c.sync << ", playing " << c.playing << ", " << c.probability);
+        Clock clock;
+        clock.init (2, 48000.0);
+        clock.sync = c.sync;
+        clock.freePeriodMs = 40.0f;
+        clock.probability = c.probability;
+        Random source (5);
+        clock.setRandom (&source);
+        HostTimeline host{48000.0, 150.0, 0.0, c.playing};
+        std::vector<float> out (700);
+        int blocksWithPulses = 0;
+        for (int block = 0; block < 200; ++block)
+        {
+            clock.updateContext (host.context(), host.transport());
+            clock.process (out.data(), out.size(), 0, nullptr);
+            host.advance (out.size());
+            const bool any = std::any_of (out.begin(), out.end(), [] (float v) { return v > 0.0f; });
+            ASSERT_EQ (clock.emittedPulse(), any) << "block " << block;
+            blocksWithPulses += any ? 1 : 0;
+        }
+        if (c.playing || ! c.sync)
+        {
+            EXPECT_GT (blocksWithPulses, 0);
+            EXPECT_LT (blocksWithPulses, 200);
+        }
+    }
+}

@@ -25,6 +25,7 @@ void Clock::process (float* out, unsigned long frames, unsigned long offset, flo
         return;
 
     SignalProcessing::clear (out, frames);
+    pulsed = false;
     if (sync)
         processSync (out, frames, offset);
     else
@@ -152,7 +153,11 @@ void Clock::processSync (float* out, unsigned long frames, unsigned long offset)
         }
 
         armed = false;
-        out[i] = (playing && getSignal()) ? 1.0f : 0.0f;
+        if (playing && getSignal())
+        {
+            out[i] = 1.0f;
+            pulsed = true;
+        }
     }
 
     beatPosition = position;
@@ -168,8 +173,11 @@ void Clock::processFree (float* out, unsigned long frames, const float* trigger)
     {
         if (trigger != nullptr && trigger[i] > 0.0f)
             freeCounter = 0;
-        if (freeCounter == 0)
-            out[i] = getSignal() ? 1.0f : 0.0f;
+        if (freeCounter == 0 && getSignal())
+        {
+            out[i] = 1.0f;
+            pulsed = true;
+        }
         ++freeCounter;
         if (freeCounter >= (swingToggle ? shortInterval : longInterval))
         {

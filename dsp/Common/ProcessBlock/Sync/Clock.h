@@ -25,6 +25,9 @@ public:
         above 0. */
     void process (float* out, unsigned long frames, unsigned long offset, float* trigger);
 
+    /** Whether the last process() wrote a pulse: without one its block holds only zeros. */
+    bool emittedPulse() const noexcept { return pulsed; }
+
     /** One probability draw: true when the pulse passes. */
     bool getSignal();
 
@@ -55,4 +58,5 @@ private:
     void processFree (float* out, unsigned long frames, const float* trigger);
 
     Random* random = &Random::threadDefault();
+    bool pulsed = false;
 };
