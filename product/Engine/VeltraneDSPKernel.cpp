@@ -555,12 +555,12 @@ void VeltraneDSPKernel::runSequencer (unsigned long frames, unsigned long offset
     // Routed nowhere, the curve feeds only its meter, which reads the last value.
     if (! routesAnywhere (sequencerNodes.data(), SequencerModulator))
     {
-        curveSequencer->processValueOnly (trigger, onesBuffer, P (id::SequencerRandomness), sequencerBuffer.data(),
-                                          frames, 0);
+        curveSequencer->processValueOnly (trigger, nullptr, P (id::SequencerRandomness), sequencerBuffer.data(), frames,
+                                          0);
         writeFeedback (id::SequencerMeter, 1.0f - curveSequencer->getValue());
         return;
     }
-    curveSequencer->process (trigger, onesBuffer, P (id::SequencerRandomness), sequencerBuffer.data(), frames, 0);
+    curveSequencer->process (trigger, nullptr, P (id::SequencerRandomness), sequencerBuffer.data(), frames, 0);
 
     // The modulator swings -0.5..0.5 while the host plays, and rests otherwise.
     if (transportState.playing)

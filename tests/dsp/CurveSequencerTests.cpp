@@ -612,3 +612,55 @@ TEST (CurveSequencer, ALongBlockDrawsTheSameCurveAsTheSameSpanOneSampleAtATime)
         EXPECT_EQ (sequencers[0]->samplesSinceStep, sequencers[1]->samplesSinceStep);
     }
 }
+
+TEST (CurveSequencer, ANullDepthDrawsWhatADepthOfOneThroughoutDraws)
+{
+    // A null depth skips the test of whether the depth holds still; the curve, its value and its step must be those
+    // of a block of ones, whole or value only, at block lengths that end inside and at the ends of chunks.
+    for (bool valueOnly : {false, true})
+    {
+        for (unsigned long block : {1ul, 3ul, 64ul, 512ul, 1000ul, 4096ul})
+        {
+            SCOPED_TRACE (testing::Message() << (valueOnly ? "value only, " : "") << block << "-sample blocks");
+            const unsigned long total = 3 * stepSamples + 77;
+            std::vector<float> trigger (total, 0.0f), ones (block, 1.0f), randomness (block, 0.4f), outputs[2];
+            for (unsigned long k = 0; k < total; k += stepSamples)
+                trigger[k] = 1.0f;
+            trigger[2500] = 1.0f;
+            CurveFixture fixtures[2];
+            Random sources[2] = {Random (3), Random (3)};
+            for (int withNull = 0; withNull < 2; ++withNull)
+            {
+                CurveFixture& f = fixtures[withNull];
+                f.sequencer.setRandom (&sources[withNull]);
+                f.setSteps ({{0.1f, CurveSequencer::CurveLinear}, {0.9f, CurveSequencer::CurveRampDown}});
+                f.sequencer.setLength (2);
+                f.sequencer.smoothSamples = 300;
+                f.sequencer.setDefaultValue (0.3f);
+                outputs[withNull].assign (total, -9.0f);
+            }
+            for (unsigned long start = 0; start < total; start += block)
+            {
+                const unsigned long n = std::min (block, total - start);
+                for (int withNull = 0; withNull < 2; ++withNull)
+                {
+                    CurveFixture& f = fixtures[withNull];
+                    const float* depth = withNull != 0 ? nullptr : ones.data();
+                    float* out = outputs[withNull].data() + start;
+                    f.sequencer.updateContext (f.host.context(), f.host.transport());
+                    if (valueOnly)
+                        f.sequencer.processValueOnly (trigger.data() + start, depth, randomness.data(), out, n, 0);
+                    else
+                        f.sequencer.process (trigger.data() + start, depth, randomness.data(), out, n, 0);
+                    f.host.advance (n);
+                }
+                ASSERT_EQ (fixtures[0].sequencer.getValue(), fixtures[1].sequencer.getValue()) << "sample " << start;
+            }
+            if (! valueOnly)
+            {
+                EXPECT_EQ (outputs[0], outputs[1]);
+            }
+            EXPECT_EQ (fixtures[0].sequencer.getStepPostion(), fixtures[1].sequencer.getStepPostion());
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "Common/Math/VectorClones.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -98,6 +99,18 @@ VECTOR_CLONES void lineAlong (double start, double step, unsigned long n, double
         const auto x = static_cast<float> (std::clamp (beat * division - index, 0.0, 1.0));
         out[k] = low * (1.0f - x) + high * x;
     }
+}
+
+/** The depth of a null depth block: 1 throughout. */
+const float* fullDepth() noexcept
+{
+    static const std::array<float, maxBlockFrames> ones = []
+    {
+        std::array<float, maxBlockFrames> a{};
+        a.fill (1.0f);
+        return a;
+    }();
+    return ones.data();
 }
 
 /** 0 .. 1 along half a cosine: flat at both ends. */
@@ -290,7 +303,11 @@ void CurveSequencer::process (float* trigger, const float* depth, float* randomn
     if (frames == 0)
         return;
 
-    const double beatsPerSample = beginBlock (out, frames, offset);
+    // Every sample of out is written below.
+    const double beatsPerSample = beginBlock (nullptr, frames, offset);
+    const bool depthHolds = depth == nullptr;
+    if (depthHolds)
+        depth = fullDepth();
 
     // A step's two end levels change only with the step or with the randomness and depth samples: they are
     // recomputed only then (the fields they read may have been set between blocks).
@@ -315,7 +332,7 @@ void CurveSequencer::process (float* trigger, const float* depth, float* randomn
             const unsigned long from = i + done;
             const unsigned long n = std::min (chunk, pulse - from);
             if (! SignalProcessing::holdsOneValue (randomnessBuffer + from, n) ||
-                ! SignalProcessing::holdsOneValue (depth + from, n))
+                (! depthHolds && ! SignalProcessing::holdsOneValue (depth + from, n)))
                 break;
             std::uint32_t randomBits = 0, depthBits = 0;
             std::memcpy (&randomBits, randomnessBuffer + from, sizeof randomBits);
@@ -427,6 +444,8 @@ void CurveSequencer::processValueOnly (float* trigger, const float* depth, float
     assert (frames <= maxBlockFrames);
     if (frames == 0)
         return;
+    if (depth == nullptr)
+        depth = fullDepth();
 
     const double beatsPerSample = beginBlock (nullptr, frames, offset);
 

@@ -41,8 +41,8 @@ public:
     using Sequencer::process;
 
     /** Writes the curve for at most 4096 frames. A trigger is a sample above 0 (trigger may be null: no pulses); depth
-       scales each sample's levels towards defaultValue (1: full level); randomness (0 .. 1 per sample) scales the
-       steps' random deviations. offset is the block's sample position within the host block. */
+       scales each sample's levels towards defaultValue (1: full level; null: 1 throughout); randomness (0 .. 1 per
+       sample) scales the steps' random deviations. offset is the block's sample position within the host block. */
     void process (float* trigger, const float* depth, float* randomnessBuffer, float* out, unsigned long frames,
                   unsigned long offset);
 
