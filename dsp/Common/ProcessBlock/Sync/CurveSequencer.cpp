@@ -67,6 +67,33 @@ void lineThrough (const double* beats, unsigned long n, double division, double 
     }
 }
 
+#if defined(__GNUC__) || defined(__clang__)
+typedef double Doubles __attribute__ ((vector_size (4 * sizeof (double))));
+typedef float Floats __attribute__ ((vector_size (4 * sizeof (float))));
+typedef float Floats8 __attribute__ ((vector_size (8 * sizeof (float))));
+
+/** Eight samples of lineAlong from the counts (k + 1 ..) of the first four, clamped or, where every phase of the
+    stretch lies within 0 .. 1, not. Each clamp selects as std::clamp does, a phase that is not a number included. */
+template <bool clamped>
+ALWAYS_INLINE void lineAlongEight (const Doubles& counts, double start, double step, double division, double index,
+                                   float low, float high, float* out) noexcept
+{
+    Doubles a = (start + counts * step) * division - index;
+    Doubles b = (start + (counts + 4.0) * step) * division - index;
+    if (clamped)
+    {
+        a = a < 0.0 ? 0.0 : a;
+        a = 1.0 < a ? 1.0 : a;
+        b = b < 0.0 ? 0.0 : b;
+        b = 1.0 < b ? 1.0 : b;
+    }
+    const Floats xa = __builtin_convertvector(a, Floats), xb = __builtin_convertvector(b, Floats);
+    const Floats8 x = __builtin_shufflevector (xa, xb, 0, 1, 2, 3, 4, 5, 6, 7);
+    const Floats8 line = low * (1.0f - x) + high * x;
+    std::memcpy (out, &line, sizeof line);
+}
+#endif
+
 /** lineThrough for the beats start + (k + 1) × step, k = 0 .. n - 1, which the running sum of step from start gives
     (see UniformSteps). */
 VECTOR_CLONES void lineAlong (double start, double step, unsigned long n, double division, double index, float low,
@@ -74,24 +101,17 @@ VECTOR_CLONES void lineAlong (double start, double step, unsigned long n, double
 {
     unsigned long k = 0;
 #if defined(__GNUC__) || defined(__clang__)
-    // Eight samples a step; each clamp selects as std::clamp does, a phase that is not a number included.
-    typedef double Doubles __attribute__ ((vector_size (4 * sizeof (double))));
-    typedef float Floats __attribute__ ((vector_size (4 * sizeof (float))));
+    // The phases run monotonically: when both ends lie within 0 .. 1, so do all between, and no clamp changes one.
+    const double first = (start + step) * division - index;
+    const double last = (start + static_cast<double> (n) * step) * division - index;
+    const bool within = first >= 0.0 && first <= 1.0 && last >= 0.0 && last <= 1.0;
     Doubles counts = {1.0, 2.0, 3.0, 4.0};
-    for (; k + 8 <= n; k += 8)
-    {
-        Doubles a = (start + counts * step) * division - index;
-        Doubles b = (start + (counts + 4.0) * step) * division - index;
-        counts += 8.0;
-        a = a < 0.0 ? 0.0 : a;
-        a = 1.0 < a ? 1.0 : a;
-        b = b < 0.0 ? 0.0 : b;
-        b = 1.0 < b ? 1.0 : b;
-        const Floats x = __builtin_convertvector(a, Floats), y = __builtin_convertvector(b, Floats);
-        const Floats lineA = low * (1.0f - x) + high * x, lineB = low * (1.0f - y) + high * y;
-        std::memcpy (out + k, &lineA, sizeof lineA);
-        std::memcpy (out + k + 4, &lineB, sizeof lineB);
-    }
+    if (within)
+        for (; k + 8 <= n; k += 8, counts += 8.0)
+            lineAlongEight<false> (counts, start, step, division, index, low, high, out + k);
+    else
+        for (; k + 8 <= n; k += 8, counts += 8.0)
+            lineAlongEight<true> (counts, start, step, division, index, low, high, out + k);
 #endif
     for (; k < n; ++k)
     {
