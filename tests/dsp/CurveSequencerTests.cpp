@@ -540,7 +540,7 @@ TEST (CurveSequencer, ALongBlockDrawsTheSameCurveAsTheSameSpanOneSampleAtATime)
 {
     // Single-sample calls follow the curve sample by sample; long blocks must give every sample bit for bit: pulses
     // a few samples apart and not numbers between them, cross-fades, each curve mode, randomness and depth that move
-    // inside a block, a bipolar curve and pre-roll.
+    // inside a block, a bipolar curve, pre-roll and a step count per beat that is not a power of two.
     struct Case
     {
         const char* name;
@@ -549,6 +549,7 @@ TEST (CurveSequencer, ALongBlockDrawsTheSameCurveAsTheSameSpanOneSampleAtATime)
         bool bipolar;
         double startBeat;
         float randomness;
+        double stepsPerBeat = 4.0;
     };
     const Case cases[]{{"linear", CurveSequencer::CurveLinear, 0, false, 0.0, 0.0f},
                        {"linear, cross-faded, bipolar", CurveSequencer::CurveLinear, 480, true, 0.3, 0.5f},
@@ -556,7 +557,8 @@ TEST (CurveSequencer, ALongBlockDrawsTheSameCurveAsTheSameSpanOneSampleAtATime)
                        {"ramp up", CurveSequencer::CurveRampUp, 0, false, 2.125, 0.2f},
                        {"ramp down", CurveSequencer::CurveRampDown, 9000, false, 0.0, 0.7f},
                        {"smooth", CurveSequencer::CurveSmooth, 100, false, 0.0, 0.4f},
-                       {"pre-roll", CurveSequencer::CurveLinear, 50, false, -0.6, 0.3f}};
+                       {"pre-roll", CurveSequencer::CurveLinear, 50, false, -0.6, 0.3f},
+                       {"linear, three steps per beat", CurveSequencer::CurveLinear, 0, false, 0.1, 0.3f, 3.0}};
     const unsigned long total = 4 * stepSamples;
     std::vector<float> trigger (total, 0.0f), depth (total, 1.0f), randomness (total);
     for (unsigned long k = 0; k < total; k += stepSamples)
@@ -590,6 +592,7 @@ TEST (CurveSequencer, ALongBlockDrawsTheSameCurveAsTheSameSpanOneSampleAtATime)
             f.sequencer.setLength (4);
             f.sequencer.smoothSamples = c.smooth;
             f.sequencer.bipolar = c.bipolar;
+            f.sequencer.beatDivision = c.stepsPerBeat;
             f.host.ppq = c.startBeat;
             f.sequencer.updateContext (f.host.context(), f.host.transport());
             auto& out = outputs[oneAtATime];

@@ -72,14 +72,13 @@ typedef double Doubles __attribute__ ((vector_size (4 * sizeof (double))));
 typedef float Floats __attribute__ ((vector_size (4 * sizeof (float))));
 typedef float Floats8 __attribute__ ((vector_size (8 * sizeof (float))));
 
-/** Eight samples of lineAlong from the counts (k + 1 ..) of the first four, clamped or, where every phase of the
-    stretch lies within 0 .. 1, not. Each clamp selects as std::clamp does, a phase that is not a number included. */
+/** Eight samples of the line from their phases, clamped or, where every phase lies within 0 .. 1, not. Each clamp
+    selects as std::clamp does, a phase that is not a number included. */
 template <bool clamped>
-ALWAYS_INLINE void lineAlongEight (const Doubles& counts, double start, double step, double division, double index,
-                                   float low, float high, float* out) noexcept
+ALWAYS_INLINE void lineEight (const Doubles& phasesA, const Doubles& phasesB, float low, float high,
+                              float* out) noexcept
 {
-    Doubles a = (start + counts * step) * division - index;
-    Doubles b = (start + (counts + 4.0) * step) * division - index;
+    Doubles a = phasesA, b = phasesB;
     if (clamped)
     {
         a = a < 0.0 ? 0.0 : a;
@@ -92,7 +91,26 @@ ALWAYS_INLINE void lineAlongEight (const Doubles& counts, double start, double s
     const Floats8 line = low * (1.0f - x) + high * x;
     std::memcpy (out, &line, sizeof line);
 }
+
+/** Eight samples of lineAlong from the counts (k + 1 ..) of the first four. */
+template <bool clamped>
+ALWAYS_INLINE void lineAlongEight (const Doubles& counts, double start, double step, double division, double index,
+                                   float low, float high, float* out) noexcept
+{
+    lineEight<clamped> ((start + counts * step) * division - index, (start + (counts + 4.0) * step) * division - index,
+                        low, high, out);
+}
 #endif
+
+/** Whether x times a power of two within 2^-64 .. 2^64 is exact for every x whose product neither overflows nor
+    becomes subnormal. */
+inline bool powerOfTwo (double x) noexcept
+{
+    std::uint64_t bits = 0;
+    std::memcpy (&bits, &x, sizeof bits);
+    const std::uint64_t exponent = bits >> 52; // the sign bit included: positive only
+    return (bits & 0xfffffffffffffull) == 0 && exponent >= 1023 - 64 && exponent <= 1023 + 64;
+}
 
 /** lineThrough for the beats start + (k + 1) × step, k = 0 .. n - 1, which the running sum of step from start gives
     (see UniformSteps). */
@@ -106,12 +124,25 @@ VECTOR_CLONES void lineAlong (double start, double step, unsigned long n, double
     const double last = (start + static_cast<double> (n) * step) * division - index;
     const bool within = first >= 0.0 && first <= 1.0 && last >= 0.0 && last <= 1.0;
     Doubles counts = {1.0, 2.0, 3.0, 4.0};
-    if (within)
+    if (within && index >= 0.0 && powerOfTwo (division))
+    {
+        // Each scaled beat is exact, and so is the index taken from it (an index of 0, or one at most the scaled beat
+        // and at least half of it): each phase is exactly first + k × step × division, and every sum below is exact.
+        const double rise = step * division;
+        Doubles phases = first + (counts - 1.0) * rise;
+        for (; k + 8 <= n; k += 8, phases += 8.0 * rise)
+            lineEight<false> (phases, phases + 4.0 * rise, low, high, out + k);
+    }
+    else if (within)
+    {
         for (; k + 8 <= n; k += 8, counts += 8.0)
             lineAlongEight<false> (counts, start, step, division, index, low, high, out + k);
+    }
     else
+    {
         for (; k + 8 <= n; k += 8, counts += 8.0)
             lineAlongEight<true> (counts, start, step, division, index, low, high, out + k);
+    }
 #endif
     for (; k < n; ++k)
     {
