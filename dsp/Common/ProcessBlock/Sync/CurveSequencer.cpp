@@ -367,14 +367,14 @@ void CurveSequencer::process (float* trigger, const float* depth, float* randomn
     float start = 0.0f, end = 0.0f;
     UniformSteps beatSteps, freeSteps;
 
-    // Synced, between pulses, past the cross-fade, along a straight curve and with the randomness and depth holding
-    // still, a sample's level is a line between the cached end levels: such runs go a chunk at a time, the positions
-    // as the sample-by-sample additions below give them and the rest element by element. Runs shorter than eight
-    // samples take the sample-by-sample loop.
+    // Synced, between pulses, along a straight curve and with the randomness and depth holding still, a sample's level
+    // is a line between the cached end levels (faded in from the previous output inside the cross-fade): such runs go a
+    // chunk at a time, the positions as the sample-by-sample additions below give them and the rest element by element.
+    // Runs shorter than eight samples take the sample-by-sample loop.
     constexpr unsigned long chunk = 64;
     const auto straightRun = [&] (unsigned long i) -> unsigned long
     {
-        if (! synced || freeRunning || stepCurve == CurveSmooth || samplesSinceStep < smoothSamples)
+        if (! synced || freeRunning || stepCurve == CurveSmooth)
             return 0;
         const unsigned long pulse = nextPulse (trigger, i, frames);
         unsigned long done = 0;
@@ -426,6 +426,13 @@ void CurveSequencer::process (float* trigger, const float* depth, float* randomn
                                                             : addRepeatedly (freeBeats, beatsPerSample, n);
             }
             stepPhase = std::clamp (beat * beatDivision - static_cast<double> (stepIndex), 0.0, 1.0);
+            // Inside the cross-fade the line fades in from the previous output, as below.
+            for (unsigned long k = 0; k < n && samplesSinceStep + static_cast<std::int64_t> (k) < smoothSamples; ++k)
+            {
+                const float w = halfCosine (static_cast<float> (samplesSinceStep + static_cast<std::int64_t> (k)) /
+                                            static_cast<float> (smoothSamples));
+                out[from + k] = out[from + k] * w + previousValue * (1.0f - w);
+            }
             outputValue = out[from + n - 1];
             samplesSinceStep += static_cast<std::int64_t> (n);
             done += n;
