@@ -371,7 +371,7 @@ void CurveSequencer::process (float* trigger, const float* depth, float* randomn
     // is a line between the cached end levels (faded in from the previous output inside the cross-fade): such runs go a
     // chunk at a time, the positions as the sample-by-sample additions below give them and the rest element by element.
     // Runs shorter than eight samples take the sample-by-sample loop.
-    constexpr unsigned long chunk = 64;
+    constexpr unsigned long chunk = 256;
     const auto straightRun = [&] (unsigned long i) -> unsigned long
     {
         if (! synced || freeRunning || stepCurve == CurveSmooth)
