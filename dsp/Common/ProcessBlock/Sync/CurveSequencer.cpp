@@ -124,6 +124,8 @@ VECTOR_CLONES void lineAlong (double start, double step, unsigned long n, double
     const double last = (start + static_cast<double> (n) * step) * division - index;
     const bool within = first >= 0.0 && first <= 1.0 && last >= 0.0 && last <= 1.0;
     Doubles counts = {1.0, 2.0, 3.0, 4.0};
+    // The last few samples are drawn in a full step to the side; the lanes past the end are dropped.
+    float tail[8];
     if (within && index >= 0.0 && powerOfTwo (division))
     {
         // Each scaled beat is exact, and so is the index taken from it (an index of 0, or one at most the scaled beat
@@ -132,16 +134,27 @@ VECTOR_CLONES void lineAlong (double start, double step, unsigned long n, double
         Doubles phases = first + (counts - 1.0) * rise;
         for (; k + 8 <= n; k += 8, phases += 8.0 * rise)
             lineEight<false> (phases, phases + 4.0 * rise, low, high, out + k);
+        if (k < n)
+            lineEight<false> (phases, phases + 4.0 * rise, low, high, tail);
     }
     else if (within)
     {
         for (; k + 8 <= n; k += 8, counts += 8.0)
             lineAlongEight<false> (counts, start, step, division, index, low, high, out + k);
+        if (k < n)
+            lineAlongEight<false> (counts, start, step, division, index, low, high, tail);
     }
     else
     {
         for (; k + 8 <= n; k += 8, counts += 8.0)
             lineAlongEight<true> (counts, start, step, division, index, low, high, out + k);
+        if (k < n)
+            lineAlongEight<true> (counts, start, step, division, index, low, high, tail);
+    }
+    if (k < n)
+    {
+        std::memcpy (out + k, tail, (n - k) * sizeof (float));
+        k = n;
     }
 #endif
     for (; k < n; ++k)
