@@ -411,3 +411,67 @@ TEST (Clock, ABlockReportsAPulseExactlyWhenItWroteOne)
         }
     }
 }
+
+TEST (Clock, ANewGridSettingTakesEffectInTheNextBlock)
+{
+    // The grid derived from tempo, rate, division, swing and tick counts is kept between blocks while they hold: a
+    // clock whose settings change from block to block must pulse as one made afresh for every block with the same
+    // state.
+    struct Setting
+    {
+        double tempo;
+        double division;
+        double swing;
+        std::int64_t ticksPerBeat;
+        std::int64_t startTick;
+    };
+    const Setting settings[] = {{120.0, 4.0, 0.0, 96, 0}, {120.0, 3.0, 0.0, 96, 0}, {120.0, 3.0, 0.4, 96, 0},
+                                {133.0, 3.0, 0.4, 96, 0}, {133.0, 3.0, 0.4, 48, 0}, {133.0, 3.0, 0.4, 48, 5},
+                                {133.0, 3.0, 0.4, 48, 5}, {-0.0, 3.0, 0.4, 48, 5},  {0.0, 3.0, 0.4, 48, 5}};
+    Clock kept;
+    kept.init (2, 48000.0);
+    Random keptSource (21), freshSource (21);
+    kept.setRandom (&keptSource);
+    kept.probability = 70.0;
+    HostTimeline host{48000.0, 120.0, 0.25, true};
+    Clock previous = kept;
+    for (int round = 0; round < 6; ++round)
+    {
+        for (const auto& s : settings)
+        {
+            SCOPED_TRACE (testing::Message() << "round " << round << ", tempo " << s.tempo << ", division "
+                                             << s.division << ", swing " << s.swing << ", ticks " << s.ticksPerBeat);
+            Clock fresh;
+            fresh.init (2, 48000.0);
+            fresh.setRandom (&freshSource);
+            fresh.probability = kept.probability;
+            fresh.lastTick = previous.lastTick;
+            fresh.armed = previous.armed;
+            fresh.playing = previous.playing;
+            fresh.swingToggle = previous.swingToggle;
+            for (Clock* c : {&kept, &fresh})
+            {
+                c->tempo = s.tempo;
+                c->beatDivision = s.division;
+                c->swing = s.swing;
+                c->ticksPerBeat = s.ticksPerBeat;
+                c->startTick = s.startTick;
+            }
+            host.tempo = s.tempo != 0.0 ? s.tempo : 120.0;
+            std::vector<float> outputs[2];
+            for (int k = 0; k < 2; ++k)
+            {
+                Clock& c = k == 0 ? kept : fresh;
+                c.updateContext (host.context(), host.transport());
+                c.tempo = s.tempo;
+                outputs[k].assign (1500, -1.0f);
+                c.process (outputs[k].data(), outputs[k].size(), 0, nullptr);
+            }
+            host.advance (1500);
+            ASSERT_EQ (outputs[0], outputs[1]);
+            ASSERT_EQ (kept.lastTick, fresh.lastTick);
+            ASSERT_EQ (kept.armed, fresh.armed);
+            previous = fresh;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void Clock::updateContext (MusicalContextStruct context, TransportStateStruct transport)
 {
@@ -38,22 +39,41 @@ bool Clock::getSignal()
     return std::round (probability * 10.0) >= static_cast<double> (random->next() % 1001);
 }
 
+const Clock::Grid& Clock::grid()
+{
+    // Compared bit for bit: 0 and -0 (a tempo, say) need not give the same grid.
+    const double inputs[] = {tempo, sampleRate, beatDivision, swing};
+    const std::int64_t counts[] = {ticksPerBeat, startTick};
+    if (cachedGrid.valid && std::memcmp (inputs, cachedGrid.inputs, sizeof inputs) == 0 &&
+        std::memcmp (counts, cachedGrid.counts, sizeof counts) == 0)
+        return cachedGrid;
+
+    Grid& g = cachedGrid;
+    std::memcpy (g.inputs, inputs, sizeof inputs);
+    std::memcpy (g.counts, counts, sizeof counts);
+    g.valid = true;
+    g.samplesPerBeat = std::trunc (60.0 / tempo * sampleRate);
+    // A step finer than one tick or one sample has no grid: both are held at one at least.
+    g.ticksPerStep =
+        std::max<std::int64_t> (1, saturatingInt64 (std::round (static_cast<double> (ticksPerBeat) / beatDivision)));
+    g.samplesPerStep = std::max<std::int64_t> (1, saturatingInt64 (std::floor (g.samplesPerBeat / beatDivision)));
+    g.stepStartRemainder = (startTick + g.ticksPerStep) % g.ticksPerStep;
+    g.swingStart = saturatingInt64 (std::floor (swing * static_cast<double> (g.samplesPerStep)));
+    g.swingEnd = 0.95 * static_cast<double> (g.samplesPerStep);
+    return g;
+}
+
 void Clock::processSync (float* out, unsigned long frames, unsigned long offset)
 {
     const double beatsPerSample = tempo / 60.0 / sampleRate;
     const double start = beatPosition;
     double position = beatPosition + static_cast<double> (offset) * beatsPerSample;
 
-    const double samplesPerBeat = std::trunc (60.0 / tempo * sampleRate);
-    const std::int64_t startSample = saturatingInt64 (std::trunc (start * samplesPerBeat));
-    // A step finer than one tick or one sample has no grid: both are held at one at least.
-    const std::int64_t ticksPerStep =
-        std::max<std::int64_t> (1, saturatingInt64 (std::round (static_cast<double> (ticksPerBeat) / beatDivision)));
-    const std::int64_t samplesPerStep =
-        std::max<std::int64_t> (1, saturatingInt64 (std::floor (samplesPerBeat / beatDivision)));
-    const std::int64_t stepStartRemainder = (startTick + ticksPerStep) % ticksPerStep;
-    const std::int64_t swingStart = saturatingInt64 (std::floor (swing * static_cast<double> (samplesPerStep)));
-    const double swingEnd = 0.95 * static_cast<double> (samplesPerStep);
+    const Grid& g = grid();
+    const double samplesPerBeat = g.samplesPerBeat;
+    const std::int64_t ticksPerStep = g.ticksPerStep, samplesPerStep = g.samplesPerStep;
+    const std::int64_t stepStartRemainder = g.stepStartRemainder, swingStart = g.swingStart;
+    const double swingEnd = g.swingEnd;
     const double ticks = static_cast<double> (ticksPerBeat);
 
     // The tick is floor (ticks × position); it can differ from lastTick only once the position leaves the window
@@ -146,6 +166,7 @@ void Clock::processSync (float* out, unsigned long frames, unsigned long offset)
         if (step >= 0 && step % 2 == 1 && swing > 0.0)
         {
             // Pre-roll gives negative sample positions; the position in the step still runs 0 .. samplesPerStep - 1.
+            const std::int64_t startSample = saturatingInt64 (std::trunc (start * samplesPerBeat));
             const std::int64_t posInStep = floorModulo (static_cast<std::int64_t> (i) + startSample, samplesPerStep);
             // A swung pulse that missed its window waits for the next step at the latest.
             if (posInStep < swingStart || static_cast<double> (posInStep) >= swingEnd)

@@ -54,9 +54,25 @@ public:
     bool swingToggle = false;
 
 private:
+    /** The step grid derived from the tempo, rate, division, swing and tick counts, kept while they hold. */
+    struct Grid
+    {
+        double inputs[4] = {};
+        std::int64_t counts[2] = {};
+        bool valid = false;
+        double samplesPerBeat = 0.0;
+        std::int64_t ticksPerStep = 1;
+        std::int64_t samplesPerStep = 1;
+        std::int64_t stepStartRemainder = 0;
+        std::int64_t swingStart = 0;
+        double swingEnd = 0.0;
+    };
+    const Grid& grid();
+
     void processSync (float* out, unsigned long frames, unsigned long offset);
     void processFree (float* out, unsigned long frames, const float* trigger);
 
     Random* random = &Random::threadDefault();
     bool pulsed = false;
+    Grid cachedGrid;
 };
