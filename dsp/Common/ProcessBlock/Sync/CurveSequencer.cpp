@@ -102,14 +102,15 @@ ALWAYS_INLINE void lineAlongEight (const Doubles& counts, double start, double s
 }
 #endif
 
-/** Whether x times a power of two within 2^-64 .. 2^64 is exact for every x whose product neither overflows nor
-    becomes subnormal. */
+/** Whether x is a power of two within 2^-16 .. 2^16: scaling by it is exact for the beats and steps that lineAlong
+    takes (a beat at least 2^-969, which UniformSteps asks for, stays a normal number), unless the product overflows,
+    which leaves no phase within 0 .. 1. */
 inline bool powerOfTwo (double x) noexcept
 {
     std::uint64_t bits = 0;
     std::memcpy (&bits, &x, sizeof bits);
     const std::uint64_t exponent = bits >> 52; // the sign bit included: positive only
-    return (bits & 0xfffffffffffffull) == 0 && exponent >= 1023 - 64 && exponent <= 1023 + 64;
+    return (bits & 0xfffffffffffffull) == 0 && exponent >= 1023 - 16 && exponent <= 1023 + 16;
 }
 
 /** lineThrough for the beats start + (k + 1) × step, k = 0 .. n - 1, which the running sum of step from start gives
