@@ -166,6 +166,43 @@ VECTOR_CLONES void logBlock (const float* a, float* out, unsigned long n)
         out[i] = logOne (a[i]);
 }
 
+/** exp (a × before) × after, optionally of clip (a, lo, hi) × slope + offset in place of a: the passes clip,
+    mul_s_add_s, mul_s, exp and mul_s in one, each step rounded as there. */
+template <bool line>
+ALWAYS_INLINE void expScaled (const float* a, float lo, float hi, float slope, float offset, float before, float after,
+                              float* out, unsigned long n) noexcept
+{
+    for (unsigned long i = 0; i < n; ++i)
+    {
+        float x = a[i];
+        if constexpr (line)
+        {
+            x = x < lo ? lo : x;
+            x = hi < x ? hi : x;
+            x = x * slope + offset;
+        }
+        out[i] = expOne (x * before) * after;
+    }
+}
+
+VECTOR_CLONES void expScaledBlock (const float* a, float before, float after, float* out, unsigned long n)
+{
+    expScaled<false> (a, 0.0f, 0.0f, 0.0f, 0.0f, before, after, out, n);
+}
+
+VECTOR_CLONES void expOfLineBlock (const float* a, float lo, float hi, float slope, float offset, float before,
+                                   float after, float* out, unsigned long n)
+{
+    expScaled<true> (a, lo, hi, slope, offset, before, after, out, n);
+}
+
+/** log (a × before) × after: the passes mul_s, log and mul_s in one. */
+VECTOR_CLONES void logScaledBlock (const float* a, float before, float after, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = logOne (a[i] * before) * after;
+}
+
 VECTOR_CLONES void truncBlock (const float* a, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
@@ -692,6 +729,22 @@ void SignalProcessing::exp (const float* a, float* out, unsigned long n)
 void SignalProcessing::log (const float* a, float* out, unsigned long n)
 {
     logBlock (a, out, n);
+}
+
+void SignalProcessing::exp_scaled (const float* a, float before, float after, float* out, unsigned long n)
+{
+    expScaledBlock (a, before, after, out, n);
+}
+
+void SignalProcessing::clip_line_exp_scaled (const float* a, float lo, float hi, float slope, float offset,
+                                             float before, float after, float* out, unsigned long n)
+{
+    expOfLineBlock (a, lo, hi, slope, offset, before, after, out, n);
+}
+
+void SignalProcessing::log_scaled (const float* a, float before, float after, float* out, unsigned long n)
+{
+    logScaledBlock (a, before, after, out, n);
 }
 
 void SignalProcessing::log_ten (const float* a, float* out, unsigned long n)
