@@ -420,7 +420,9 @@ void VeltraneDSPKernel::routeModulator (ModulationNode* nodes, unsigned long amo
                                       : nullptr;
         const auto targetId = target != nullptr ? static_cast<std::size_t> (target->id) : readOnceById.size();
         const bool firstSampleOnly = targetId < readOnceById.size() && readOnceById[targetId];
-        ModulationHelper::processDestinations (nodes[n], frames, firstSampleOnly ? 1 : frames, signal,
+        // The cutoff filter takes its frequency at the start of each sub-block only (the feedback at the first).
+        const unsigned long stride = targetId == id::Cutoff ? subBlockSize : 1;
+        ModulationHelper::processDestinations (nodes[n], frames, firstSampleOnly ? 1 : frames, stride, signal,
                                                modulationWorkBuffer.data(), group, false, 1.0f);
     }
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -290,4 +292,62 @@ TEST (ModulationRouting, ATargetHoldingOneValueGivesEverySampleAsRoutedOneSample
             ASSERT_TRUE (block.target[i] >= c.minValue && block.target[i] <= c.maxValue) << block.target[i];
         }
     }
+}
+
+TEST (ModulationRouting, ModulatingEveryStrideThSampleGivesThemBitForBitAndLeavesTheRest)
+{
+    struct Case
+    {
+        const char* name;
+        bool hertz, notes, index;
+        ParameterTransform from, to;
+        float minValue, maxValue;
+    };
+    const Case cases[]{
+        {"plain", false, false, false, nullptr, nullptr, 0.0f, 1.0f},
+        {"frequency in hertz", true, false, false, GenericTemplates::ratioToFrequencies,
+         GenericTemplates::frequenciesToRatio, 20.0f, 20000.0f},
+        {"in notes", false, true, false, nullptr, nullptr, 20.0f, 20000.0f},
+        {"normalised", false, false, false, GenericTemplates::powThree, GenericTemplates::invertPowThree, 0.0f, 1.0f},
+        {"index", false, false, true, nullptr, nullptr, 0.0f, 8.0f}};
+    for (const auto& c : cases)
+        for (const unsigned long length : {1ul, 5ul, 64ul, 100ul, 512ul, 4096ul})
+            for (const unsigned long stride : {3ul, 64ul})
+            {
+                const unsigned long written = stride == 3 ? length / 2 + 1 : length;
+                std::vector<float> whole (length), strided (length), modulator (length), amount (length),
+                    work (length);
+                for (unsigned long i = 0; i < length; ++i)
+                {
+                    // A target that holds one value over its first samples, then moves.
+                    whole[i] = c.minValue + 0.37f * (c.maxValue - c.minValue) +
+                               (i < 70 ? 0.0f : 0.001f * static_cast<float> (i));
+                    amount[i] = i == 1 ? 0.0f : 40.0f + 0.01f * static_cast<float> (i);
+                    modulator[i] = std::sin (0.3f * static_cast<float> (i) + 0.1f);
+                }
+                strided = whole;
+                const auto before = whole;
+                ModulationDestinationGroup group;
+                group.add ("Target", 0.01f * (c.maxValue - c.minValue), c.notes, false, c.minValue, c.maxValue);
+                auto& d = group.destinations[0];
+                d.modulateInHertz = c.hertz;
+                d.isIndex = c.index;
+                d.fromNormalised = c.from;
+                d.toNormalised = c.to;
+                d.buffer = whole.data();
+                ModulationHelper::processDestinations ({0, amount.data()}, length, written, modulator.data(),
+                                                       work.data(), &group, false, 1.0f);
+                d.buffer = strided.data();
+                ModulationHelper::processDestinations ({0, amount.data()}, length, written, stride, modulator.data(),
+                                                       work.data(), &group, false, 1.0f);
+                for (unsigned long i = 0; i < length; ++i)
+                {
+                    const bool read = i < written && i % stride == 0;
+                    std::uint32_t expected = 0, got = 0;
+                    std::memcpy (&expected, read ? &whole[i] : &before[i], sizeof expected);
+                    std::memcpy (&got, &strided[i], sizeof got);
+                    ASSERT_EQ (got, expected) << c.name << ", " << length << " frames, stride " << stride
+                                              << ", sample " << i;
+                }
+            }
 }

@@ -68,35 +68,12 @@ float* targetBlock (ModulationDestination& destination)
                                                   static_cast<std::uint64_t> (destination.parameter->id));
     return nullptr;
 }
-} // namespace
 
-void ModulationHelper::processDestinations (ModulationNode node, unsigned long frames, float* modulator, float* work,
-                                            ModulationDestinationGroup* group, bool unipolar, float scale)
+/** The target's frames samples modulated in the destination's domain and limits: every step works element by
+    element. */
+void modulate (ModulationDestination& d, float* t, const float* modulator, const float* amount, unsigned long frames,
+               bool unipolarIntoBipolar, float scale)
 {
-    processDestinations (node, frames, frames, modulator, work, group, unipolar, scale);
-}
-
-void ModulationHelper::processDestinations (ModulationNode node, unsigned long frames, unsigned long written,
-                                            float* modulator, float* work, ModulationDestinationGroup* group,
-                                            bool unipolar, float scale)
-{
-    if (frames == 0 || group == nullptr || node.amount == nullptr || node.destinationIndex < 0 ||
-        static_cast<std::size_t> (node.destinationIndex) >= group->destinations.size())
-        return;
-
-    auto& d = group->destinations[static_cast<std::size_t> (node.destinationIndex)];
-    float* t = targetBlock (d);
-    if (t == nullptr)
-        return;
-
-    if (isSilent (node.amount, frames))
-        return;
-    // A constant-zero unipolar source still sits at the bottom of a bipolar destination's range.
-    const bool unipolarIntoBipolar = unipolar && d.bipolar;
-    if (! unipolarIntoBipolar && isSilent (modulator, frames))
-        return;
-    frames = std::min (frames, written);
-
     float k = scale * d.range;
 
     // The conversions into the modulation domain work element by element: a target that holds one value (before any
@@ -125,9 +102,9 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
     // Without conversions back, the limits are applied in the same pass.
     const bool limitsOnly = d.fromNormalised == nullptr && ! d.modulateInHertz && ! d.modulateInNotes && ! d.isIndex;
     if (unipolarIntoBipolar)
-        addModulationBlock (modulator, 2.0f * k, -k, node.amount, t, frames, d.minValue, d.maxValue, true, limitsOnly);
+        addModulationBlock (modulator, 2.0f * k, -k, amount, t, frames, d.minValue, d.maxValue, true, limitsOnly);
     else
-        addModulationBlock (modulator, k, 0.0f, node.amount, t, frames, d.minValue, d.maxValue, false, limitsOnly);
+        addModulationBlock (modulator, k, 0.0f, amount, t, frames, d.minValue, d.maxValue, false, limitsOnly);
     if (limitsOnly)
         return;
 
@@ -147,6 +124,66 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
     }
 
     SignalProcessing::clip (t, d.minValue, d.maxValue, t, frames);
+}
+} // namespace
+
+void ModulationHelper::processDestinations (ModulationNode node, unsigned long frames, float* modulator, float* work,
+                                            ModulationDestinationGroup* group, bool unipolar, float scale)
+{
+    processDestinations (node, frames, frames, modulator, work, group, unipolar, scale);
+}
+
+void ModulationHelper::processDestinations (ModulationNode node, unsigned long frames, unsigned long written,
+                                            float* modulator, float* work, ModulationDestinationGroup* group,
+                                            bool unipolar, float scale)
+{
+    processDestinations (node, frames, written, 1, modulator, work, group, unipolar, scale);
+}
+
+void ModulationHelper::processDestinations (ModulationNode node, unsigned long frames, unsigned long written,
+                                            unsigned long stride, float* modulator, float* work,
+                                            ModulationDestinationGroup* group, bool unipolar, float scale)
+{
+    if (frames == 0 || group == nullptr || node.amount == nullptr || node.destinationIndex < 0 ||
+        static_cast<std::size_t> (node.destinationIndex) >= group->destinations.size())
+        return;
+
+    auto& d = group->destinations[static_cast<std::size_t> (node.destinationIndex)];
+    float* t = targetBlock (d);
+    if (t == nullptr)
+        return;
+
+    if (isSilent (node.amount, frames))
+        return;
+    // A constant-zero unipolar source still sits at the bottom of a bipolar destination's range.
+    const bool unipolarIntoBipolar = unipolar && d.bipolar;
+    if (! unipolarIntoBipolar && isSilent (modulator, frames))
+        return;
+    frames = std::min (frames, written);
+
+    // A list's index search starts from its last answer: such a destination is modulated whole.
+    const bool listIndices = d.isIndex && d.parameter != nullptr && d.parameter->isList();
+    if (stride <= 1 || listIndices)
+    {
+        modulate (d, t, modulator, node.amount, frames, unipolarIntoBipolar, scale);
+        return;
+    }
+    // Every element takes the same steps alone: the samples read are gathered, modulated side by side and put back.
+    constexpr unsigned long gathered = 64;
+    float target[gathered], source[gathered], amount[gathered];
+    for (unsigned long start = 0; start < frames; start += gathered * stride)
+    {
+        unsigned long m = 0;
+        for (unsigned long i = start; i < frames && m < gathered; i += stride, ++m)
+        {
+            target[m] = t[i];
+            source[m] = modulator[i];
+            amount[m] = node.amount[i];
+        }
+        modulate (d, target, source, amount, m, unipolarIntoBipolar, scale);
+        for (unsigned long j = 0; j < m; ++j)
+            t[start + j * stride] = target[j];
+    }
 }
 
 bool ModulationHelper::reachesDestination (ModulationNode node, const ModulationDestinationGroup* group)
