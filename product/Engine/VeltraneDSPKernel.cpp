@@ -1,4 +1,5 @@
 #include "VeltraneDSPKernel.h"
+#include "OscillatorFrequencies.h"
 
 #include "VeltraneParameterList.h"
 
@@ -150,7 +151,7 @@ VeltraneDSPKernel::VeltraneDSPKernel()
     : parameterBuffers (std::make_unique<ParameterBufferList>()), sourceBuffer (workBuffer()),
       frameBuffer (2 * workBufferSize, 0.0f), pitchTracker (std::make_unique<PitchTracking>()),
       pitchSmoother (std::make_unique<ParameterRamper> (0.0f)), pitchBuffer (workBuffer()),
-      delayTimeBuffer (workBuffer()), ratioBuffer (workBuffer()), ratioDivisorBuffer (workBuffer()),
+      delayTimeBuffer (workBuffer()),
       effectEnvelope (std::make_unique<EnvelopeFollower>()), effectEnvelopeBuffer (workBuffer()),
       levelBuffer (constantBlocks().level.data()),
       oscillator (std::make_unique<TorvikDSP::MultitimbralOscillator> (oscillatorTimbres())),
@@ -758,45 +759,10 @@ void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
                                 ? 1
                                 : frames;
 
-    if (n == 1)
-    {
-        // The same steps on single values, without a block call per step (the logarithm and exponential excepted).
-        const auto clip = [] (float x, float low, float high) noexcept
-        {
-            const float y = x < low ? low : x;
-            return high < y ? high : y;
-        };
-        const float index = ratioIndex[0];
-        const float up = clip (index + -7.0f, 0.0f, 7.0f) + 1.0f;
-        const float down = clip (index * -1.0f + 7.0f, 0.0f, 7.0f) + 1.0f;
-        float* frequency = pitchBuffer.data();
-        float f = clip (frequency[0] * (up / down), 1e-10f, 3.4028235e38f) * NoteConversion::hertzToNoteFactor;
-        SignalProcessing::log (&f, &f, 1);
-        f = readP (id::Fine)[0] * 24.0f + f * NoteConversion::hertzToNoteScale;
-        f = f * NoteConversion::noteToHertzExponent;
-        SignalProcessing::exp (&f, &f, 1);
-        SignalProcessing::fill (frequency, f * NoteConversion::noteToHertzScale, frames);
-        return;
-    }
-
-    // Index 0 is 1:8, 7 is 1:1, 14 is 8:1.
-    float* multiplier = ratioBuffer.data();
-    float* divisor = ratioDivisorBuffer.data();
-    SignalProcessing::add_s (ratioIndex, -7.0f, multiplier, n);
-    SignalProcessing::clip (multiplier, 0.0f, 7.0f, multiplier, n);
-    SignalProcessing::add_s (multiplier, 1.0f, multiplier, n);
-    SignalProcessing::mul_s_add_s (ratioIndex, -1.0f, 7.0f, divisor, n);
-    SignalProcessing::clip (divisor, 0.0f, 7.0f, divisor, n);
-    SignalProcessing::add_s (divisor, 1.0f, divisor, n);
-    SignalProcessing::div (multiplier, divisor, multiplier, n);
-
-    // Fine moves ±12 semitones.
     float* frequency = pitchBuffer.data();
-    SignalProcessing::mul (frequency, multiplier, frequency, n);
-    SignalProcessing::clip (frequency, 1e-10f, 3.4028235e38f, frequency, n);
-    NoteConversion::hertzToNotes (frequency, n);
-    SignalProcessing::mul_s_add (readP (id::Fine), 24.0f, frequency, frequency, n);
-    NoteConversion::notesToHertz (frequency, n);
+    oscillatorFrequencies (frequency, ratioIndex, readP (id::Fine), n);
+    if (n < frames)
+        SignalProcessing::fill (frequency + 1, frequency[0], frames - 1);
 }
 
 void VeltraneDSPKernel::takeInput (int c, const float* in, unsigned long frames, int algorithmValue, int latencyValue)
