@@ -65,7 +65,7 @@ float clampToRange (float v, float low, float high) noexcept
 
 /** A gain block as the Gain unit's input: one factor for the block when it holds one value (no exponential per
     sample), else the block. */
-GainParameters gainInput (float* decibels, unsigned long frames)
+GainParameters gainInput (const float* decibels, unsigned long frames)
 {
     float low = 0.0f, high = 0.0f;
     SignalProcessing::minMax (decibels, &low, &high, frames);
@@ -76,7 +76,7 @@ GainParameters gainInput (float* decibels, unsigned long frames)
 
 /** An envelope follower's inputs: the times and the level as blocks, and an input gain of 0 dB (one factor for the
     block rather than an exponential per sample). */
-EnvelopeFollowerParameters followerInputs (float* attack, float* release, const float* level)
+EnvelopeFollowerParameters followerInputs (const float* attack, const float* release, const float* level)
 {
     EnvelopeFollowerParameters p;
     p.attackBuffer = attack;
@@ -469,8 +469,8 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
     if (inputs != nullptr && outputs != nullptr)
     {
         // The wet fraction; the mixer clips it to 0..1.
-        SignalProcessing::mul_s (P (id::EffectDryWet), 0.01f, mixBuffer.data(), frames);
-        blockOutputGain = gainInput (P (id::OutputGain), frames);
+        SignalProcessing::mul_s (readP (id::EffectDryWet), 0.01f, mixBuffer.data(), frames);
+        blockOutputGain = gainInput (readP (id::OutputGain), frames);
         modulatorShared = algorithm == ModulateInputByOscillator && channels >= 2 && modulatorChannelsAlike (frames);
         // Every input is taken before any output is written, so a host's in-place buffers read as they came.
         float* wet[2] = {nullptr, nullptr};
@@ -579,8 +579,8 @@ void VeltraneDSPKernel::runEnvelope (unsigned long frames)
 {
     // A constant envelope gain is the follower's own input gain (the same factor, applied as a gain stage does); a
     // moving one gains a copy of the source first.
-    auto inputs = followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer);
-    const GainParameters gain = gainInput (P (id::EnvelopeGain), frames);
+    auto inputs = followerInputs (readP (id::EnvelopeAttack), readP (id::EnvelopeRelease), onesBuffer);
+    const GainParameters gain = gainInput (readP (id::EnvelopeGain), frames);
     const float* input = sourceBuffer.data();
     if (gain.gainIsBuffer)
     {
@@ -626,12 +626,12 @@ void VeltraneDSPKernel::runLfos (unsigned long frames, unsigned long offset)
     const auto makeWave = [&] (int i, bool smoothed)
     {
         Lfo& lfo = *lfos[static_cast<std::size_t> (i)];
-        lfo.syncRate = P (lfoSyncRateParam[i])[0];
+        lfo.syncRate = readP (lfoSyncRateParam[i])[0];
         lfo.processContext (musicalContext, transportState, offset);
 
         Lfo::LfoParameters inputs;
-        inputs.freeRate = P (lfoFreeRateParam[i]);
-        inputs.syncOffset = P (lfoSyncOffsetParam[i]);
+        inputs.freeRate = readP (lfoFreeRateParam[i]);
+        inputs.syncOffset = readP (lfoSyncOffsetParam[i]);
         float* out = lfoBuffers[static_cast<std::size_t> (i)].data();
         if (smoothed)
             lfo.process (out, frames, 0, inputs, nullptr);
@@ -749,7 +749,7 @@ void VeltraneDSPKernel::prepareStereoDelays (unsigned long frames)
 void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
 {
     effectEnvelope->process (sourceBuffer.data(), effectEnvelopeBuffer.data(), frames, 0,
-                             followerInputs (P (id::Attack), P (id::Release), levelBuffer));
+                             followerInputs (readP (id::Attack), readP (id::Release), levelBuffer));
 
     // A settled pitch with a constant Ratio and Fine gives one frequency for the block.
     const float* ratioIndex = readP (id::Ratio);
@@ -887,7 +887,7 @@ void VeltraneDSPKernel::readWet (int c, float* out, const float* modulator, unsi
         SignalProcessing::mul_s_add_s (swing, u, u, positions, frames);
 
         // Position i + Amount × (L / 2) × (m + 1): exactly i, the input delayed by L, at Amount 0.
-        SignalProcessing::mul (positions, P (id::Amount), positions, frames);
+        SignalProcessing::mul (positions, readP (id::Amount), positions, frames);
         SignalProcessing::mul_s (positions, static_cast<float> (frames), positions, frames);
         SignalProcessing::add (readRampBuffer, positions, positions, frames);
     }
