@@ -351,3 +351,79 @@ TEST (ModulationRouting, ModulatingEveryStrideThSampleGivesThemBitForBitAndLeave
                 }
             }
 }
+
+TEST (ModulationRouting, AParameterVoiceCopyIsModulatedFromItsSourceAsABlockGivenDirectly)
+{
+    // The first source writes the copy from the parameter's own block, the second modulates the copy in place.
+    ParameterTemplate list;
+    list.maxValue = 4.0f;
+    list.unit = ParameterUnit::Integer;
+    list.values = {10.0f, 20.0f, 20.0f, 40.0f, 50.0f};
+    struct Case
+    {
+        const char* name;
+        bool hertz, notes, frequency, index, isList;
+        float minValue, maxValue;
+    };
+    const Case cases[]{{"plain", false, false, false, false, false, 0.0f, 1.0f},
+                       {"in hertz", true, false, false, false, false, 0.0f, 135.0f},
+                       {"in notes", false, true, false, false, false, 20.0f, 20000.0f},
+                       {"frequency, normalised", false, false, true, false, false, 20.0f, 20000.0f},
+                       {"index", false, false, false, true, false, 0.0f, 8.0f},
+                       {"list index", false, false, false, true, true, 10.0f, 50.0f}};
+    for (const auto& c : cases)
+        for (const unsigned long length : {1ul, 5ul, 64ul, 100ul, 512ul, 4096ul})
+            for (const unsigned long written : {length, length / 2 + 1})
+            {
+                Parameter directParameter (4, "Depth", 0.0f, 1.0f, 0.0f, ParameterUnit::Plain, {}, 1.0f),
+                    copiedParameter (4, "Depth", 0.0f, 1.0f, 0.0f, ParameterUnit::Plain, {}, 1.0f),
+                    directList (4, "Steps", list, 0.0f, 0), copiedList (4, "Steps", list, 0.0f, 0);
+                std::vector<float> source (length), modulator (length), amount (length), work (length);
+                for (unsigned long i = 0; i < length; ++i)
+                {
+                    // One value over the first samples, then moving.
+                    source[i] = c.isList ? list.values[i < 70 ? 1 : i % 5]
+                                         : c.minValue + 0.37f * (c.maxValue - c.minValue) +
+                                               (i < 70 ? 0.0f : 0.001f * static_cast<float> (i));
+                    amount[i] = 30.0f + 0.01f * static_cast<float> (i);
+                    modulator[i] = 0.05f + std::sin (0.3f * static_cast<float> (i));
+                }
+                auto direct = source;
+                const auto before = source;
+                ParameterBufferList buffers;
+                buffers.setModulatedParameters ({{4, false}}, 1);
+                buffers.writeAt (4, source.data(), true, length);
+
+                ModulationDestinationGroup group;
+                group.add ("Target", 0.8f, c.notes, false, c.minValue, c.maxValue);
+                auto& d = group.destinations[0];
+                d.modulateInHertz = c.hertz;
+                d.isIndex = c.index;
+                if (c.frequency)
+                {
+                    d.toNormalised = GenericTemplates::frequenciesToRatio;
+                    d.fromNormalised = GenericTemplates::ratioToFrequencies;
+                }
+                for (const bool copied : {false, true})
+                {
+                    d.buffer = copied ? nullptr : direct.data();
+                    d.bufferList = copied ? &buffers : nullptr;
+                    d.parameter = c.isList ? (copied ? &copiedList : &directList)
+                                           : (copied ? &copiedParameter : &directParameter);
+                    for (int route = 0; route < 2; ++route)
+                        ModulationHelper::processDestinations ({0, amount.data()}, length, written, modulator.data(),
+                                                               work.data(), &group, false, 1.0f);
+                }
+                const float* copy = buffers.readBuffer (0, 4);
+                ASSERT_NE (copy, source.data());
+                for (unsigned long i = 0; i < length; ++i)
+                {
+                    std::uint32_t expected = 0, got = 0;
+                    std::memcpy (&expected, &direct[i], sizeof expected);
+                    std::memcpy (&got, &copy[i], sizeof got);
+                    ASSERT_EQ (got, expected) << c.name << ", " << length << " frames, " << written
+                                              << " written, sample " << i;
+                    ASSERT_EQ (source[i], before[i]) << "the parameter's own block is not modulated";
+                }
+            }
+}

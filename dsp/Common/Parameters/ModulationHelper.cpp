@@ -22,11 +22,11 @@ bool isSilent (const float* block, unsigned long frames)
     return low == high;
 }
 
-/** t[i] += (modulator[i] × scale (+ shift)) × amount[i], then held within low .. high when `limited`: the passes of
-    mul_s (or mul_s_add_s), mul_add and clip in one, each operation rounded as there. */
+/** t[i] = in[i] + (modulator[i] × scale (+ shift)) × amount[i], then held within low .. high when `limited`: the
+    passes of mul_s (or mul_s_add_s), mul_add and clip in one, each operation rounded as there. */
 template <bool shifted, bool limited>
-ALWAYS_INLINE void addModulation (const float* modulator, float scale, float shift, const float* amount, float* t,
-                                  unsigned long frames, float low, float high) noexcept
+ALWAYS_INLINE void addModulation (const float* modulator, float scale, float shift, const float* amount,
+                                  const float* in, float* t, unsigned long frames, float low, float high) noexcept
 {
     for (unsigned long i = 0; i < frames; ++i)
     {
@@ -35,7 +35,7 @@ ALWAYS_INLINE void addModulation (const float* modulator, float scale, float shi
             w = modulator[i] * scale + shift;
         else
             w = modulator[i] * scale;
-        float x = w * amount[i] + t[i];
+        float x = w * amount[i] + in[i];
         if constexpr (limited)
         {
             x = x < low ? low : x;
@@ -45,18 +45,39 @@ ALWAYS_INLINE void addModulation (const float* modulator, float scale, float shi
     }
 }
 
-/** addModulation with the shift and the limits chosen at run time, outside the loop; twice as wide on AVX2. */
-VECTOR_CLONES void addModulationBlock (const float* modulator, float scale, float shift, const float* amount, float* t,
-                                       unsigned long frames, float low, float high, bool shifted, bool limited) noexcept
+/** addModulation from values that lie apart from t: the loop need not check that they do. */
+template <bool shifted, bool limited>
+ALWAYS_INLINE void addModulationApart (const float* modulator, float scale, float shift, const float* amount,
+                                       const float* __restrict in, float* t, unsigned long frames, float low,
+                                       float high) noexcept
+{
+    addModulation<shifted, limited> (modulator, scale, shift, amount, in, t, frames, low, high);
+}
+
+/** addModulation in place (in is t) or from values apart from t. */
+template <bool shifted, bool limited>
+ALWAYS_INLINE void addModulationFrom (const float* modulator, float scale, float shift, const float* amount,
+                                      const float* in, float* t, unsigned long frames, float low, float high) noexcept
+{
+    if (in == t)
+        addModulation<shifted, limited> (modulator, scale, shift, amount, t, t, frames, low, high);
+    else
+        addModulationApart<shifted, limited> (modulator, scale, shift, amount, in, t, frames, low, high);
+}
+
+/** addModulationFrom with the shift and the limits chosen at run time, outside the loop; twice as wide on AVX2. */
+VECTOR_CLONES void addModulationBlock (const float* modulator, float scale, float shift, const float* amount,
+                                       const float* in, float* t, unsigned long frames, float low, float high,
+                                       bool shifted, bool limited) noexcept
 {
     if (shifted && limited)
-        addModulation<true, true> (modulator, scale, shift, amount, t, frames, low, high);
+        addModulationFrom<true, true> (modulator, scale, shift, amount, in, t, frames, low, high);
     else if (shifted)
-        addModulation<true, false> (modulator, scale, shift, amount, t, frames, low, high);
+        addModulationFrom<true, false> (modulator, scale, shift, amount, in, t, frames, low, high);
     else if (limited)
-        addModulation<false, true> (modulator, scale, shift, amount, t, frames, low, high);
+        addModulationFrom<false, true> (modulator, scale, shift, amount, in, t, frames, low, high);
     else
-        addModulation<false, false> (modulator, scale, shift, amount, t, frames, low, high);
+        addModulationFrom<false, false> (modulator, scale, shift, amount, in, t, frames, low, high);
 }
 
 float* targetBlock (ModulationDestination& destination)
@@ -69,10 +90,25 @@ float* targetBlock (ModulationDestination& destination)
     return nullptr;
 }
 
-/** The target's frames samples modulated in the destination's domain and limits: every step works element by
-    element. */
-void modulate (ModulationDestination& d, float* t, const float* modulator, const float* amount, unsigned long frames,
-               bool unipolarIntoBipolar, float scale)
+/** targetBlock for a modulation that gives its first `frames` samples new values: *values is where the values to
+    modulate lie, so that a parameter's voice copy need not be made first. */
+float* targetBlockFor (ModulationDestination& destination, unsigned long frames, const float** values)
+{
+    if (destination.buffer != nullptr)
+    {
+        *values = destination.buffer;
+        return destination.buffer;
+    }
+    if (destination.bufferList != nullptr && destination.parameter != nullptr)
+        return destination.bufferList->writeBuffer (
+            destination.voice, static_cast<std::uint64_t> (destination.parameter->id), frames, values);
+    return nullptr;
+}
+
+/** The values' frames samples modulated in the destination's domain and limits into the target t (values may be
+    t): every step works element by element. */
+void modulate (ModulationDestination& d, const float* values, float* t, const float* modulator, const float* amount,
+               unsigned long frames, bool unipolarIntoBipolar, float scale)
 {
     float k = scale * d.range;
 
@@ -80,7 +116,15 @@ void modulate (ModulationDestination& d, float* t, const float* modulator, const
     // modulation, mostly) is converted once and filled.
     const bool listIndices = d.isIndex && d.parameter != nullptr && d.parameter->isList();
     const bool converts = d.modulateInHertz || d.modulateInNotes || d.toNormalised != nullptr || listIndices;
-    const unsigned long converted = converts && SignalProcessing::holdsOneValue (t, frames) ? 1 : frames;
+    const unsigned long converted = converts && SignalProcessing::holdsOneValue (values, frames) ? 1 : frames;
+    if (converts && values != t)
+    {
+        if (converted == 1)
+            t[0] = values[0];
+        else
+            std::memcpy (t, values, converted * sizeof (float));
+        values = t;
+    }
 
     if (d.modulateInHertz)
         NoteConversion::notesToHertz (t, converted);
@@ -102,9 +146,10 @@ void modulate (ModulationDestination& d, float* t, const float* modulator, const
     // Without conversions back, the limits are applied in the same pass.
     const bool limitsOnly = d.fromNormalised == nullptr && ! d.modulateInHertz && ! d.modulateInNotes && ! d.isIndex;
     if (unipolarIntoBipolar)
-        addModulationBlock (modulator, 2.0f * k, -k, amount, t, frames, d.minValue, d.maxValue, true, limitsOnly);
+        addModulationBlock (modulator, 2.0f * k, -k, amount, values, t, frames, d.minValue, d.maxValue, true,
+                            limitsOnly);
     else
-        addModulationBlock (modulator, k, 0.0f, amount, t, frames, d.minValue, d.maxValue, false, limitsOnly);
+        addModulationBlock (modulator, k, 0.0f, amount, values, t, frames, d.minValue, d.maxValue, false, limitsOnly);
     if (limitsOnly)
         return;
 
@@ -149,10 +194,6 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
         return;
 
     auto& d = group->destinations[static_cast<std::size_t> (node.destinationIndex)];
-    float* t = targetBlock (d);
-    if (t == nullptr)
-        return;
-
     if (isSilent (node.amount, frames))
         return;
     // A constant-zero unipolar source still sits at the bottom of a bipolar destination's range.
@@ -165,9 +206,15 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
     const bool listIndices = d.isIndex && d.parameter != nullptr && d.parameter->isList();
     if (stride <= 1 || listIndices)
     {
-        modulate (d, t, modulator, node.amount, frames, unipolarIntoBipolar, scale);
+        const float* values = nullptr;
+        float* t = targetBlockFor (d, frames, &values);
+        if (t != nullptr)
+            modulate (d, values, t, modulator, node.amount, frames, unipolarIntoBipolar, scale);
         return;
     }
+    float* t = targetBlock (d);
+    if (t == nullptr)
+        return;
     // Every element takes the same steps alone: the samples read are gathered, modulated side by side and put back.
     constexpr unsigned long gathered = 64;
     float target[gathered], source[gathered], amount[gathered];
@@ -180,7 +227,7 @@ void ModulationHelper::processDestinations (ModulationNode node, unsigned long f
             source[m] = modulator[i];
             amount[m] = node.amount[i];
         }
-        modulate (d, target, source, amount, m, unipolarIntoBipolar, scale);
+        modulate (d, target, target, source, amount, m, unipolarIntoBipolar, scale);
         for (unsigned long j = 0; j < m; ++j)
             t[start + j * stride] = target[j];
     }
