@@ -1,3 +1,4 @@
+#include "Common/Math/SignalProcessing.h"
 #include "Common/Parameters/GenericTemplates.h"
 #include "Common/Parameters/ModulationHelper.h"
 #include "Common/Parameters/Parameter.h"
@@ -426,4 +427,46 @@ TEST (ModulationRouting, AParameterVoiceCopyIsModulatedFromItsSourceAsABlockGive
                     ASSERT_EQ (source[i], before[i]) << "the parameter's own block is not modulated";
                 }
             }
+}
+
+TEST (ModulationRouting, AnIndexDestinationWithoutListGivesTheBitsOfTheAdditionRoundingAndClipInTurn)
+{
+    for (const bool unipolar : {false, true})
+        for (const unsigned long length : {1ul, 5ul, 64ul, 100ul, 512ul, 4096ul})
+        {
+            std::vector<float> target (length), modulator (length), amount (length), work (length);
+            for (unsigned long i = 0; i < length; ++i)
+            {
+                // Halves (ties to even), values beyond both limits and a target that moves.
+                target[i] = static_cast<float> (i % 11) * 0.5f - 1.0f;
+                amount[i] = i == 1 ? 0.0f : -120.0f + 0.37f * static_cast<float> (i % 700);
+                const float swing = std::sin (0.3f * static_cast<float> (i) + 0.2f);
+                modulator[i] = unipolar ? 0.5f + 0.5f * swing : swing;
+            }
+            ModulationDestinationGroup group;
+            group.add ("Target", 0.08f, false, true, 0.0f, 8.0f);
+            auto& d = group.destinations[0];
+            d.isIndex = true;
+            d.buffer = target.data();
+
+            const float k = 0.08f;
+            std::vector<float> expected (length);
+            for (unsigned long i = 0; i < length; ++i)
+            {
+                const float w = unipolar ? modulator[i] * (2.0f * k) + -k : modulator[i] * k;
+                expected[i] = w * amount[i] + target[i];
+            }
+            SignalProcessing::roundToInt (expected.data(), expected.data(), length);
+            SignalProcessing::clip (expected.data(), 0.0f, 8.0f, expected.data(), length);
+
+            ModulationHelper::processDestinations ({0, amount.data()}, length, modulator.data(), work.data(), &group,
+                                                   unipolar, 1.0f);
+            for (unsigned long i = 0; i < length; ++i)
+            {
+                std::uint32_t want = 0, got = 0;
+                std::memcpy (&want, &expected[i], sizeof want);
+                std::memcpy (&got, &target[i], sizeof got);
+                ASSERT_EQ (got, want) << (unipolar ? "unipolar, " : "bipolar, ") << length << " frames, sample " << i;
+            }
+        }
 }

@@ -3,6 +3,7 @@
 #include "Accelerate/AccelerateBiquadState.h"
 #include "BitMasks.h"
 #include "ExpLog.h"
+#include "Rounding.h"
 #include "Random.h"
 #include "VectorClones.h"
 
@@ -23,12 +24,11 @@
 
 namespace
 {
-// 2^23: from here on every float is already a whole number.
-constexpr float wholeNumberLimit = 8388608.0f;
-
 using namespace BitMasks;
 using ExpLog::expOne;
 using ExpLog::logOne;
+using Rounding::roundOne;
+using Rounding::wholeNumberLimit;
 
 constexpr std::uint32_t signBit = 0x80000000u;
 
@@ -37,14 +37,6 @@ ALWAYS_INLINE float truncOne (float x) noexcept
     const std::uint32_t inside = maskOf (std::fabs (x) < wholeNumberLimit); // not a number stays outside
     const float whole = static_cast<float> (static_cast<std::int32_t> (fromBits (toBits (x) & inside)));
     return select (inside, whole, x);
-}
-
-ALWAYS_INLINE float roundOne (float x) noexcept
-{
-    // Adding and removing 2^23 rounds to nearest-even in the default rounding mode.
-    const float m = std::fabs (x);
-    const float r = (m + wholeNumberLimit) - wholeNumberLimit;
-    return select (maskOf (m < wholeNumberLimit), fromBits (toBits (r) | (toBits (x) & signBit)), x);
 }
 
 // sin and cos as in Cephes' single-precision routines: the argument reduced to -pi/4 .. pi/4 around an even

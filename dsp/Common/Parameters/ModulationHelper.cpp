@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "../Math/Rounding.h"
 #include "../Math/SignalProcessing.h"
 #include "../Math/VectorClones.h"
 #include "NoteConversion.h"
@@ -22,9 +23,10 @@ bool isSilent (const float* block, unsigned long frames)
     return low == high;
 }
 
-/** t[i] = in[i] + (modulator[i] × scale (+ shift)) × amount[i], then held within low .. high when `limited`: the
-    passes of mul_s (or mul_s_add_s), mul_add and clip in one, each operation rounded as there. */
-template <bool shifted, bool limited>
+/** t[i] = in[i] + (modulator[i] × scale (+ shift)) × amount[i], rounded to a whole number when `whole`, then held
+    within low .. high when `limited`: the passes of mul_s (or mul_s_add_s), mul_add, roundToInt and clip in one,
+    each operation rounded as there. */
+template <bool shifted, bool limited, bool whole = false>
 ALWAYS_INLINE void addModulation (const float* modulator, float scale, float shift, const float* amount,
                                   const float* in, float* t, unsigned long frames, float low, float high) noexcept
 {
@@ -36,6 +38,8 @@ ALWAYS_INLINE void addModulation (const float* modulator, float scale, float shi
         else
             w = modulator[i] * scale;
         float x = w * amount[i] + in[i];
+        if constexpr (whole)
+            x = Rounding::roundOne (x);
         if constexpr (limited)
         {
             x = x < low ? low : x;
@@ -46,31 +50,36 @@ ALWAYS_INLINE void addModulation (const float* modulator, float scale, float shi
 }
 
 /** addModulation from values that lie apart from t: the loop need not check that they do. */
-template <bool shifted, bool limited>
+template <bool shifted, bool limited, bool whole>
 ALWAYS_INLINE void addModulationApart (const float* modulator, float scale, float shift, const float* amount,
                                        const float* __restrict in, float* t, unsigned long frames, float low,
                                        float high) noexcept
 {
-    addModulation<shifted, limited> (modulator, scale, shift, amount, in, t, frames, low, high);
+    addModulation<shifted, limited, whole> (modulator, scale, shift, amount, in, t, frames, low, high);
 }
 
 /** addModulation in place (in is t) or from values apart from t. */
-template <bool shifted, bool limited>
+template <bool shifted, bool limited, bool whole = false>
 ALWAYS_INLINE void addModulationFrom (const float* modulator, float scale, float shift, const float* amount,
                                       const float* in, float* t, unsigned long frames, float low, float high) noexcept
 {
     if (in == t)
-        addModulation<shifted, limited> (modulator, scale, shift, amount, t, t, frames, low, high);
+        addModulation<shifted, limited, whole> (modulator, scale, shift, amount, t, t, frames, low, high);
     else
-        addModulationApart<shifted, limited> (modulator, scale, shift, amount, in, t, frames, low, high);
+        addModulationApart<shifted, limited, whole> (modulator, scale, shift, amount, in, t, frames, low, high);
 }
 
-/** addModulationFrom with the shift and the limits chosen at run time, outside the loop; twice as wide on AVX2. */
+/** addModulationFrom with the shift, the limits and the rounding (which comes with the limits) chosen at run time,
+    outside the loop; twice as wide on AVX2. */
 VECTOR_CLONES void addModulationBlock (const float* modulator, float scale, float shift, const float* amount,
                                        const float* in, float* t, unsigned long frames, float low, float high,
-                                       bool shifted, bool limited) noexcept
+                                       bool shifted, bool limited, bool whole) noexcept
 {
-    if (shifted && limited)
+    if (whole && shifted)
+        addModulationFrom<true, true, true> (modulator, scale, shift, amount, in, t, frames, low, high);
+    else if (whole)
+        addModulationFrom<false, true, true> (modulator, scale, shift, amount, in, t, frames, low, high);
+    else if (shifted && limited)
         addModulationFrom<true, true> (modulator, scale, shift, amount, in, t, frames, low, high);
     else if (shifted)
         addModulationFrom<true, false> (modulator, scale, shift, amount, in, t, frames, low, high);
@@ -143,14 +152,19 @@ void modulate (ModulationDestination& d, const float* values, float* t, const fl
     if (converted < frames)
         SignalProcessing::fill (t + 1, t[0], frames - 1);
 
-    // Without conversions back, the limits are applied in the same pass.
-    const bool limitsOnly = d.fromNormalised == nullptr && ! d.modulateInHertz && ! d.modulateInNotes && ! d.isIndex;
+    // Without conversions back, the limits (after the rounding, for an index without list) are applied in the same
+    // pass.
+    const bool noConversionBack = d.fromNormalised == nullptr && ! d.modulateInHertz && ! d.modulateInNotes;
+    const bool limitsOnly = noConversionBack && ! d.isIndex;
+    const bool wholeOnly = noConversionBack && d.isIndex && ! listIndices;
+    const bool limited = limitsOnly || wholeOnly;
     if (unipolarIntoBipolar)
-        addModulationBlock (modulator, 2.0f * k, -k, amount, values, t, frames, d.minValue, d.maxValue, true,
-                            limitsOnly);
+        addModulationBlock (modulator, 2.0f * k, -k, amount, values, t, frames, d.minValue, d.maxValue, true, limited,
+                            wholeOnly);
     else
-        addModulationBlock (modulator, k, 0.0f, amount, values, t, frames, d.minValue, d.maxValue, false, limitsOnly);
-    if (limitsOnly)
+        addModulationBlock (modulator, k, 0.0f, amount, values, t, frames, d.minValue, d.maxValue, false, limited,
+                            wholeOnly);
+    if (limited)
         return;
 
     if (d.fromNormalised != nullptr)
