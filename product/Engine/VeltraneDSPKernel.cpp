@@ -751,18 +751,8 @@ void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
     effectEnvelope->process (sourceBuffer.data(), effectEnvelopeBuffer.data(), frames, 0,
                              followerInputs (readP (id::Attack), readP (id::Release), levelBuffer));
 
-    // A settled pitch with a constant Ratio and Fine gives one frequency for the block.
-    const float* ratioIndex = readP (id::Ratio);
-    const unsigned long n = SignalProcessing::holdsOneValue (pitchBuffer.data(), frames) &&
-                                    SignalProcessing::holdsOneValue (ratioIndex, frames) &&
-                                    SignalProcessing::holdsOneValue (readP (id::Fine), frames)
-                                ? 1
-                                : frames;
-
-    float* frequency = pitchBuffer.data();
-    oscillatorFrequencies (frequency, ratioIndex, readP (id::Fine), n);
-    if (n < frames)
-        SignalProcessing::fill (frequency + 1, frequency[0], frames - 1);
+    // The pitch times the ratio, moved by Fine, at each sample.
+    oscillatorFrequencies (pitchBuffer.data(), readP (id::Ratio), readP (id::Fine), frames);
 }
 
 void VeltraneDSPKernel::takeInput (int c, const float* in, unsigned long frames, int algorithmValue, int latencyValue)

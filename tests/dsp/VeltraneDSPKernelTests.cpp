@@ -163,16 +163,28 @@ TEST (VeltraneDSPKernel, TheOscillatorRunsAtTheRatioOfTheTrackedPitch)
 
 TEST (VeltraneDSPKernel, OscillatorFrequenciesGiveTheBitsOfTheirBlockPassesInTurn)
 {
-    // Every Ratio index and some beyond, pitches from none to huge, Fine across and beyond its range.
-    for (unsigned long n : {1ul, 5ul, 64ul, 100ul, 512ul, 4096ul})
+    // Every Ratio index and some beyond, pitches from none to huge, Fine across and beyond its range; then a settled
+    // pitch and Fine (computed a run of one index at a time) with an index in a few steps, moving throughout, or
+    // settled too.
+    enum Pattern
+    {
+        moving,
+        steps,
+        settledMovingIndex,
+        settled
+    };
+    for (const Pattern pattern : {moving, steps, settledMovingIndex, settled})
+        for (unsigned long n : {1ul, 5ul, 64ul, 100ul, 512ul, 4096ul})
     {
         std::vector<float> pitch (n), index (n), fine (n);
         for (unsigned long i = 0; i < n; ++i)
         {
             const auto k = static_cast<float> (i);
-            pitch[i] = i % 7 == 3 ? (i % 2 == 0 ? 0.0f : 3.0e38f) : 40.0f + 3.7f * k;
-            index[i] = static_cast<float> (i % 17) - 1.0f + (i % 5 == 0 ? 0.25f : 0.0f);
-            fine[i] = std::sin (0.7f * k) * 1.2f;
+            pitch[i] = pattern != moving ? 196.0f : i % 7 == 3 ? (i % 2 == 0 ? 0.0f : 3.0e38f) : 40.0f + 3.7f * k;
+            index[i] = pattern == steps      ? static_cast<float> ((i / 23) % 15)
+                       : pattern == settled ? 9.0f
+                                            : static_cast<float> (i % 17) - 1.0f + (i % 5 == 0 ? 0.25f : 0.0f);
+            fine[i] = pattern != moving ? -0.3f : std::sin (0.7f * k) * 1.2f;
         }
         std::vector<float> multiplier (n), divisor (n), expected = pitch;
         SignalProcessing::add_s (index.data(), -7.0f, multiplier.data(), n);
@@ -198,7 +210,7 @@ TEST (VeltraneDSPKernel, OscillatorFrequenciesGiveTheBitsOfTheirBlockPassesInTur
             std::uint32_t got = 0, want = 0;
             std::memcpy (&got, &pitch[i], sizeof got);
             std::memcpy (&want, &expected[i], sizeof want);
-            ASSERT_EQ (got, want) << n << " frames, sample " << i;
+            ASSERT_EQ (got, want) << "pattern " << pattern << ", " << n << " frames, sample " << i;
         }
     }
 }
