@@ -1,4 +1,5 @@
 #include "VeltraneDSPKernel.h"
+#include "OscillatorFrequencies.h"
 
 #include "VeltraneParameterList.h"
 
@@ -64,7 +65,7 @@ float clampToRange (float v, float low, float high) noexcept
 
 /** A gain block as the Gain unit's input: one factor for the block when it holds one value (no exponential per
     sample), else the block. */
-GainParameters gainInput (float* decibels, unsigned long frames)
+GainParameters gainInput (const float* decibels, unsigned long frames)
 {
     float low = 0.0f, high = 0.0f;
     SignalProcessing::minMax (decibels, &low, &high, frames);
@@ -75,7 +76,7 @@ GainParameters gainInput (float* decibels, unsigned long frames)
 
 /** An envelope follower's inputs: the times and the level as blocks, and an input gain of 0 dB (one factor for the
     block rather than an exponential per sample). */
-EnvelopeFollowerParameters followerInputs (float* attack, float* release, const float* level)
+EnvelopeFollowerParameters followerInputs (const float* attack, const float* release, const float* level)
 {
     EnvelopeFollowerParameters p;
     p.attackBuffer = attack;
@@ -150,7 +151,7 @@ VeltraneDSPKernel::VeltraneDSPKernel()
     : parameterBuffers (std::make_unique<ParameterBufferList>()), sourceBuffer (workBuffer()),
       frameBuffer (2 * workBufferSize, 0.0f), pitchTracker (std::make_unique<PitchTracking>()),
       pitchSmoother (std::make_unique<ParameterRamper> (0.0f)), pitchBuffer (workBuffer()),
-      delayTimeBuffer (workBuffer()), ratioBuffer (workBuffer()), ratioDivisorBuffer (workBuffer()),
+      delayTimeBuffer (workBuffer()),
       effectEnvelope (std::make_unique<EnvelopeFollower>()), effectEnvelopeBuffer (workBuffer()),
       levelBuffer (constantBlocks().level.data()),
       oscillator (std::make_unique<TorvikDSP::MultitimbralOscillator> (oscillatorTimbres())),
@@ -420,7 +421,9 @@ void VeltraneDSPKernel::routeModulator (ModulationNode* nodes, unsigned long amo
                                       : nullptr;
         const auto targetId = target != nullptr ? static_cast<std::size_t> (target->id) : readOnceById.size();
         const bool firstSampleOnly = targetId < readOnceById.size() && readOnceById[targetId];
-        ModulationHelper::processDestinations (nodes[n], frames, firstSampleOnly ? 1 : frames, signal,
+        // The cutoff filter takes its frequency at the start of each sub-block only (the feedback at the first).
+        const unsigned long stride = targetId == id::Cutoff ? subBlockSize : 1;
+        ModulationHelper::processDestinations (nodes[n], frames, firstSampleOnly ? 1 : frames, stride, signal,
                                                modulationWorkBuffer.data(), group, false, 1.0f);
     }
 }
@@ -466,8 +469,8 @@ void VeltraneDSPKernel::process (unsigned long frames, unsigned long offset, lon
     if (inputs != nullptr && outputs != nullptr)
     {
         // The wet fraction; the mixer clips it to 0..1.
-        SignalProcessing::mul_s (P (id::EffectDryWet), 0.01f, mixBuffer.data(), frames);
-        blockOutputGain = gainInput (P (id::OutputGain), frames);
+        SignalProcessing::mul_s (readP (id::EffectDryWet), 0.01f, mixBuffer.data(), frames);
+        blockOutputGain = gainInput (readP (id::OutputGain), frames);
         modulatorShared = algorithm == ModulateInputByOscillator && channels >= 2 && modulatorChannelsAlike (frames);
         // Every input is taken before any output is written, so a host's in-place buffers read as they came.
         float* wet[2] = {nullptr, nullptr};
@@ -577,8 +580,8 @@ void VeltraneDSPKernel::runEnvelope (unsigned long frames)
 {
     // A constant envelope gain is the follower's own input gain (the same factor, applied as a gain stage does); a
     // moving one gains a copy of the source first.
-    auto inputs = followerInputs (P (id::EnvelopeAttack), P (id::EnvelopeRelease), onesBuffer);
-    const GainParameters gain = gainInput (P (id::EnvelopeGain), frames);
+    auto inputs = followerInputs (readP (id::EnvelopeAttack), readP (id::EnvelopeRelease), onesBuffer);
+    const GainParameters gain = gainInput (readP (id::EnvelopeGain), frames);
     const float* input = sourceBuffer.data();
     if (gain.gainIsBuffer)
     {
@@ -624,12 +627,12 @@ void VeltraneDSPKernel::runLfos (unsigned long frames, unsigned long offset)
     const auto makeWave = [&] (int i, bool smoothed)
     {
         Lfo& lfo = *lfos[static_cast<std::size_t> (i)];
-        lfo.syncRate = P (lfoSyncRateParam[i])[0];
+        lfo.syncRate = readP (lfoSyncRateParam[i])[0];
         lfo.processContext (musicalContext, transportState, offset);
 
         Lfo::LfoParameters inputs;
-        inputs.freeRate = P (lfoFreeRateParam[i]);
-        inputs.syncOffset = P (lfoSyncOffsetParam[i]);
+        inputs.freeRate = readP (lfoFreeRateParam[i]);
+        inputs.syncOffset = readP (lfoSyncOffsetParam[i]);
         float* out = lfoBuffers[static_cast<std::size_t> (i)].data();
         if (smoothed)
             lfo.process (out, frames, 0, inputs, nullptr);
@@ -747,55 +750,10 @@ void VeltraneDSPKernel::prepareStereoDelays (unsigned long frames)
 void VeltraneDSPKernel::prepareOscillator (unsigned long frames)
 {
     effectEnvelope->process (sourceBuffer.data(), effectEnvelopeBuffer.data(), frames, 0,
-                             followerInputs (P (id::Attack), P (id::Release), levelBuffer));
+                             followerInputs (readP (id::Attack), readP (id::Release), levelBuffer));
 
-    // A settled pitch with a constant Ratio and Fine gives one frequency for the block.
-    const float* ratioIndex = readP (id::Ratio);
-    const unsigned long n = SignalProcessing::holdsOneValue (pitchBuffer.data(), frames) &&
-                                    SignalProcessing::holdsOneValue (ratioIndex, frames) &&
-                                    SignalProcessing::holdsOneValue (readP (id::Fine), frames)
-                                ? 1
-                                : frames;
-
-    if (n == 1)
-    {
-        // The same steps on single values, without a block call per step (the logarithm and exponential excepted).
-        const auto clip = [] (float x, float low, float high) noexcept
-        {
-            const float y = x < low ? low : x;
-            return high < y ? high : y;
-        };
-        const float index = ratioIndex[0];
-        const float up = clip (index + -7.0f, 0.0f, 7.0f) + 1.0f;
-        const float down = clip (index * -1.0f + 7.0f, 0.0f, 7.0f) + 1.0f;
-        float* frequency = pitchBuffer.data();
-        float f = clip (frequency[0] * (up / down), 1e-10f, 3.4028235e38f) * NoteConversion::hertzToNoteFactor;
-        SignalProcessing::log (&f, &f, 1);
-        f = readP (id::Fine)[0] * 24.0f + f * NoteConversion::hertzToNoteScale;
-        f = f * NoteConversion::noteToHertzExponent;
-        SignalProcessing::exp (&f, &f, 1);
-        SignalProcessing::fill (frequency, f * NoteConversion::noteToHertzScale, frames);
-        return;
-    }
-
-    // Index 0 is 1:8, 7 is 1:1, 14 is 8:1.
-    float* multiplier = ratioBuffer.data();
-    float* divisor = ratioDivisorBuffer.data();
-    SignalProcessing::add_s (ratioIndex, -7.0f, multiplier, n);
-    SignalProcessing::clip (multiplier, 0.0f, 7.0f, multiplier, n);
-    SignalProcessing::add_s (multiplier, 1.0f, multiplier, n);
-    SignalProcessing::mul_s_add_s (ratioIndex, -1.0f, 7.0f, divisor, n);
-    SignalProcessing::clip (divisor, 0.0f, 7.0f, divisor, n);
-    SignalProcessing::add_s (divisor, 1.0f, divisor, n);
-    SignalProcessing::div (multiplier, divisor, multiplier, n);
-
-    // Fine moves ±12 semitones.
-    float* frequency = pitchBuffer.data();
-    SignalProcessing::mul (frequency, multiplier, frequency, n);
-    SignalProcessing::clip (frequency, 1e-10f, 3.4028235e38f, frequency, n);
-    NoteConversion::hertzToNotes (frequency, n);
-    SignalProcessing::mul_s_add (readP (id::Fine), 24.0f, frequency, frequency, n);
-    NoteConversion::notesToHertz (frequency, n);
+    // The pitch times the ratio, moved by Fine, at each sample.
+    oscillatorFrequencies (pitchBuffer.data(), readP (id::Ratio), readP (id::Fine), frames);
 }
 
 void VeltraneDSPKernel::takeInput (int c, const float* in, unsigned long frames, int algorithmValue, int latencyValue)
@@ -920,7 +878,7 @@ void VeltraneDSPKernel::readWet (int c, float* out, const float* modulator, unsi
         SignalProcessing::mul_s_add_s (swing, u, u, positions, frames);
 
         // Position i + Amount × (L / 2) × (m + 1): exactly i, the input delayed by L, at Amount 0.
-        SignalProcessing::mul (positions, P (id::Amount), positions, frames);
+        SignalProcessing::mul (positions, readP (id::Amount), positions, frames);
         SignalProcessing::mul_s (positions, static_cast<float> (frames), positions, frames);
         SignalProcessing::add (readRampBuffer, positions, positions, frames);
     }

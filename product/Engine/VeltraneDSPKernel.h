@@ -179,8 +179,6 @@ private:
     std::unique_ptr<ParameterRamper> pitchSmoother;
     std::vector<float> pitchBuffer;
     std::vector<float> delayTimeBuffer;
-    std::vector<float> ratioBuffer;
-    std::vector<float> ratioDivisorBuffer;
     std::unique_ptr<EnvelopeFollower> effectEnvelope;
     std::vector<float> effectEnvelopeBuffer;
     /** Shared read-only blocks (4096 floats each). */

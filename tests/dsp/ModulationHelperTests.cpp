@@ -1,3 +1,4 @@
+#include "Common/Math/SignalProcessing.h"
 #include "Common/Parameters/GenericTemplates.h"
 #include "Common/Parameters/ModulationHelper.h"
 #include "Common/Parameters/Parameter.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -290,4 +293,180 @@ TEST (ModulationRouting, ATargetHoldingOneValueGivesEverySampleAsRoutedOneSample
             ASSERT_TRUE (block.target[i] >= c.minValue && block.target[i] <= c.maxValue) << block.target[i];
         }
     }
+}
+
+TEST (ModulationRouting, ModulatingEveryStrideThSampleGivesThemBitForBitAndLeavesTheRest)
+{
+    struct Case
+    {
+        const char* name;
+        bool hertz, notes, index;
+        ParameterTransform from, to;
+        float minValue, maxValue;
+    };
+    const Case cases[]{
+        {"plain", false, false, false, nullptr, nullptr, 0.0f, 1.0f},
+        {"frequency in hertz", true, false, false, GenericTemplates::ratioToFrequencies,
+         GenericTemplates::frequenciesToRatio, 20.0f, 20000.0f},
+        {"in notes", false, true, false, nullptr, nullptr, 20.0f, 20000.0f},
+        {"normalised", false, false, false, GenericTemplates::powThree, GenericTemplates::invertPowThree, 0.0f, 1.0f},
+        {"index", false, false, true, nullptr, nullptr, 0.0f, 8.0f}};
+    for (const auto& c : cases)
+        for (const unsigned long length : {1ul, 5ul, 64ul, 100ul, 512ul, 4096ul})
+            for (const unsigned long stride : {3ul, 64ul})
+            {
+                const unsigned long written = stride == 3 ? length / 2 + 1 : length;
+                std::vector<float> whole (length), strided (length), modulator (length), amount (length),
+                    work (length);
+                for (unsigned long i = 0; i < length; ++i)
+                {
+                    // A target that holds one value over its first samples, then moves.
+                    whole[i] = c.minValue + 0.37f * (c.maxValue - c.minValue) +
+                               (i < 70 ? 0.0f : 0.001f * static_cast<float> (i));
+                    amount[i] = i == 1 ? 0.0f : 40.0f + 0.01f * static_cast<float> (i);
+                    modulator[i] = std::sin (0.3f * static_cast<float> (i) + 0.1f);
+                }
+                strided = whole;
+                const auto before = whole;
+                ModulationDestinationGroup group;
+                group.add ("Target", 0.01f * (c.maxValue - c.minValue), c.notes, false, c.minValue, c.maxValue);
+                auto& d = group.destinations[0];
+                d.modulateInHertz = c.hertz;
+                d.isIndex = c.index;
+                d.fromNormalised = c.from;
+                d.toNormalised = c.to;
+                d.buffer = whole.data();
+                ModulationHelper::processDestinations ({0, amount.data()}, length, written, modulator.data(),
+                                                       work.data(), &group, false, 1.0f);
+                d.buffer = strided.data();
+                ModulationHelper::processDestinations ({0, amount.data()}, length, written, stride, modulator.data(),
+                                                       work.data(), &group, false, 1.0f);
+                for (unsigned long i = 0; i < length; ++i)
+                {
+                    const bool read = i < written && i % stride == 0;
+                    std::uint32_t expected = 0, got = 0;
+                    std::memcpy (&expected, read ? &whole[i] : &before[i], sizeof expected);
+                    std::memcpy (&got, &strided[i], sizeof got);
+                    ASSERT_EQ (got, expected) << c.name << ", " << length << " frames, stride " << stride
+                                              << ", sample " << i;
+                }
+            }
+}
+
+TEST (ModulationRouting, AParameterVoiceCopyIsModulatedFromItsSourceAsABlockGivenDirectly)
+{
+    // The first source writes the copy from the parameter's own block, the second modulates the copy in place.
+    ParameterTemplate list;
+    list.maxValue = 4.0f;
+    list.unit = ParameterUnit::Integer;
+    list.values = {10.0f, 20.0f, 20.0f, 40.0f, 50.0f};
+    struct Case
+    {
+        const char* name;
+        bool hertz, notes, frequency, index, isList;
+        float minValue, maxValue;
+    };
+    const Case cases[]{{"plain", false, false, false, false, false, 0.0f, 1.0f},
+                       {"in hertz", true, false, false, false, false, 0.0f, 135.0f},
+                       {"in notes", false, true, false, false, false, 20.0f, 20000.0f},
+                       {"frequency, normalised", false, false, true, false, false, 20.0f, 20000.0f},
+                       {"index", false, false, false, true, false, 0.0f, 8.0f},
+                       {"list index", false, false, false, true, true, 10.0f, 50.0f}};
+    for (const auto& c : cases)
+        for (const unsigned long length : {1ul, 5ul, 64ul, 100ul, 512ul, 4096ul})
+            for (const unsigned long written : {length, length / 2 + 1})
+            {
+                Parameter directParameter (4, "Depth", 0.0f, 1.0f, 0.0f, ParameterUnit::Plain, {}, 1.0f),
+                    copiedParameter (4, "Depth", 0.0f, 1.0f, 0.0f, ParameterUnit::Plain, {}, 1.0f),
+                    directList (4, "Steps", list, 0.0f, 0), copiedList (4, "Steps", list, 0.0f, 0);
+                std::vector<float> source (length), modulator (length), amount (length), work (length);
+                for (unsigned long i = 0; i < length; ++i)
+                {
+                    // One value over the first samples, then moving.
+                    source[i] = c.isList ? list.values[i < 70 ? 1 : i % 5]
+                                         : c.minValue + 0.37f * (c.maxValue - c.minValue) +
+                                               (i < 70 ? 0.0f : 0.001f * static_cast<float> (i));
+                    amount[i] = 30.0f + 0.01f * static_cast<float> (i);
+                    modulator[i] = 0.05f + std::sin (0.3f * static_cast<float> (i));
+                }
+                auto direct = source;
+                const auto before = source;
+                ParameterBufferList buffers;
+                buffers.setModulatedParameters ({{4, false}}, 1);
+                buffers.writeAt (4, source.data(), true, length);
+
+                ModulationDestinationGroup group;
+                group.add ("Target", 0.8f, c.notes, false, c.minValue, c.maxValue);
+                auto& d = group.destinations[0];
+                d.modulateInHertz = c.hertz;
+                d.isIndex = c.index;
+                if (c.frequency)
+                {
+                    d.toNormalised = GenericTemplates::frequenciesToRatio;
+                    d.fromNormalised = GenericTemplates::ratioToFrequencies;
+                }
+                for (const bool copied : {false, true})
+                {
+                    d.buffer = copied ? nullptr : direct.data();
+                    d.bufferList = copied ? &buffers : nullptr;
+                    d.parameter = c.isList ? (copied ? &copiedList : &directList)
+                                           : (copied ? &copiedParameter : &directParameter);
+                    for (int route = 0; route < 2; ++route)
+                        ModulationHelper::processDestinations ({0, amount.data()}, length, written, modulator.data(),
+                                                               work.data(), &group, false, 1.0f);
+                }
+                const float* copy = buffers.readBuffer (0, 4);
+                ASSERT_NE (copy, source.data());
+                for (unsigned long i = 0; i < length; ++i)
+                {
+                    std::uint32_t expected = 0, got = 0;
+                    std::memcpy (&expected, &direct[i], sizeof expected);
+                    std::memcpy (&got, &copy[i], sizeof got);
+                    ASSERT_EQ (got, expected) << c.name << ", " << length << " frames, " << written
+                                              << " written, sample " << i;
+                    ASSERT_EQ (source[i], before[i]) << "the parameter's own block is not modulated";
+                }
+            }
+}
+
+TEST (ModulationRouting, AnIndexDestinationWithoutListGivesTheBitsOfTheAdditionRoundingAndClipInTurn)
+{
+    for (const bool unipolar : {false, true})
+        for (const unsigned long length : {1ul, 5ul, 64ul, 100ul, 512ul, 4096ul})
+        {
+            std::vector<float> target (length), modulator (length), amount (length), work (length);
+            for (unsigned long i = 0; i < length; ++i)
+            {
+                // Halves (ties to even), values beyond both limits and a target that moves.
+                target[i] = static_cast<float> (i % 11) * 0.5f - 1.0f;
+                amount[i] = i == 1 ? 0.0f : -120.0f + 0.37f * static_cast<float> (i % 700);
+                const float swing = std::sin (0.3f * static_cast<float> (i) + 0.2f);
+                modulator[i] = unipolar ? 0.5f + 0.5f * swing : swing;
+            }
+            ModulationDestinationGroup group;
+            group.add ("Target", 0.08f, false, true, 0.0f, 8.0f);
+            auto& d = group.destinations[0];
+            d.isIndex = true;
+            d.buffer = target.data();
+
+            const float k = 0.08f;
+            std::vector<float> expected (length);
+            for (unsigned long i = 0; i < length; ++i)
+            {
+                const float w = unipolar ? modulator[i] * (2.0f * k) + -k : modulator[i] * k;
+                expected[i] = w * amount[i] + target[i];
+            }
+            SignalProcessing::roundToInt (expected.data(), expected.data(), length);
+            SignalProcessing::clip (expected.data(), 0.0f, 8.0f, expected.data(), length);
+
+            ModulationHelper::processDestinations ({0, amount.data()}, length, modulator.data(), work.data(), &group,
+                                                   unipolar, 1.0f);
+            for (unsigned long i = 0; i < length; ++i)
+            {
+                std::uint32_t want = 0, got = 0;
+                std::memcpy (&want, &expected[i], sizeof want);
+                std::memcpy (&got, &target[i], sizeof got);
+                ASSERT_EQ (got, want) << (unipolar ? "unipolar, " : "bipolar, ") << length << " frames, sample " << i;
+            }
+        }
 }

@@ -470,3 +470,43 @@ TEST (SignalProcessing, ABlockHoldsOneValueOnlyWhenEverySampleHasTheFirstOnesBit
             }
         }
 }
+
+TEST (SignalProcessing, ScaledExponentialAndLogarithmGiveTheBitsOfTheirPassesInTurn)
+{
+    // Note numbers, hertz, ratios beyond 0..1, the ends of each function's range, zero, below it and not a number.
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> spread (-200.0f, 25000.0f), ratio (-0.1f, 1.1f);
+    const float infinity = std::numeric_limits<float>::infinity(), notANumber = std::nanf ("");
+    const float special[]{0.0f, -0.0f, -3.0f, 1.0e-40f, 1536.0f, -1800.0f, 0.5f, 1.0f, 2.0f, infinity, notANumber};
+    for (unsigned long n : {1ul, 5ul, 64ul, 100ul, 512ul, 4096ul})
+    {
+        std::vector<float> in (n);
+        for (unsigned long i = 0; i < n; ++i)
+            in[i] = i < std::size (special) && n > 1 ? special[i]
+                    : i % 3 == 0                      ? ratio (random)
+                                                      : spread (random);
+        std::vector<float> expected (n), out (n);
+
+        SignalProcessing::mul_s (in.data(), 0.057762265f, expected.data(), n);
+        SignalProcessing::exp (expected.data(), expected.data(), n);
+        SignalProcessing::mul_s (expected.data(), 8.175799f, expected.data(), n);
+        SignalProcessing::exp_scaled (in.data(), 0.057762265f, 8.175799f, out.data(), n);
+        ASSERT_EQ (bitsOf (out.data(), n), bitsOf (expected.data(), n)) << "exp, " << n;
+
+        SignalProcessing::mul_s (in.data(), 0.1223122f, expected.data(), n);
+        SignalProcessing::log (expected.data(), expected.data(), n);
+        SignalProcessing::mul_s (expected.data(), 17.31234f, expected.data(), n);
+        out = in;
+        SignalProcessing::log_scaled (out.data(), 0.1223122f, 17.31234f, out.data(), n);
+        ASSERT_EQ (bitsOf (out.data(), n), bitsOf (expected.data(), n)) << "log, " << n;
+
+        SignalProcessing::clip (in.data(), 0.0f, 1.0f, expected.data(), n);
+        SignalProcessing::mul_s_add_s (expected.data(), 119.3f, 15.48f, expected.data(), n);
+        SignalProcessing::mul_s (expected.data(), 0.057762265f, expected.data(), n);
+        SignalProcessing::exp (expected.data(), expected.data(), n);
+        SignalProcessing::mul_s (expected.data(), 8.175799f, expected.data(), n);
+        SignalProcessing::clip_line_exp_scaled (in.data(), 0.0f, 1.0f, 119.3f, 15.48f, 0.057762265f, 8.175799f,
+                                                out.data(), n);
+        ASSERT_EQ (bitsOf (out.data(), n), bitsOf (expected.data(), n)) << "clipped line, " << n;
+    }
+}

@@ -1,5 +1,8 @@
 #include "VeltraneKernelRig.h"
 
+#include "Engine/OscillatorFrequencies.h"
+
+#include "Common/Math/SignalProcessing.h"
 #include "Common/Parameters/NoteConversion.h"
 #include "Common/ProcessBlock/Analysis/PitchTracking.h"
 #include "Common/ProcessBlock/Sync/CurveSequencer.h"
@@ -9,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -153,6 +158,60 @@ TEST (VeltraneDSPKernel, TheOscillatorRunsAtTheRatioOfTheTrackedPitch)
         EXPECT_NEAR (f, c.expected, c.expected * 0.002)
             << c.rate << " Hz, ratio index " << c.ratioIndex << ", fine " << c.fine;
         EXPECT_NEAR (measuredFrequency (output[1], length / 2, length, c.rate), f, 1e-6);
+    }
+}
+
+TEST (VeltraneDSPKernel, OscillatorFrequenciesGiveTheBitsOfTheirBlockPassesInTurn)
+{
+    // Every Ratio index and some beyond, pitches from none to huge, Fine across and beyond its range; then a settled
+    // pitch and Fine (computed a run of one index at a time) with an index in a few steps, moving throughout, or
+    // settled too.
+    enum Pattern
+    {
+        moving,
+        steps,
+        settledMovingIndex,
+        settled
+    };
+    for (const Pattern pattern : {moving, steps, settledMovingIndex, settled})
+        for (unsigned long n : {1ul, 5ul, 64ul, 100ul, 512ul, 4096ul})
+    {
+        std::vector<float> pitch (n), index (n), fine (n);
+        for (unsigned long i = 0; i < n; ++i)
+        {
+            const auto k = static_cast<float> (i);
+            pitch[i] = pattern != moving ? 196.0f : i % 7 == 3 ? (i % 2 == 0 ? 0.0f : 3.0e38f) : 40.0f + 3.7f * k;
+            index[i] = pattern == steps      ? static_cast<float> ((i / 23) % 15)
+                       : pattern == settled ? 9.0f
+                                            : static_cast<float> (i % 17) - 1.0f + (i % 5 == 0 ? 0.25f : 0.0f);
+            fine[i] = pattern != moving ? -0.3f : std::sin (0.7f * k) * 1.2f;
+        }
+        std::vector<float> multiplier (n), divisor (n), expected = pitch;
+        SignalProcessing::add_s (index.data(), -7.0f, multiplier.data(), n);
+        SignalProcessing::clip (multiplier.data(), 0.0f, 7.0f, multiplier.data(), n);
+        SignalProcessing::add_s (multiplier.data(), 1.0f, multiplier.data(), n);
+        SignalProcessing::mul_s_add_s (index.data(), -1.0f, 7.0f, divisor.data(), n);
+        SignalProcessing::clip (divisor.data(), 0.0f, 7.0f, divisor.data(), n);
+        SignalProcessing::add_s (divisor.data(), 1.0f, divisor.data(), n);
+        SignalProcessing::div (multiplier.data(), divisor.data(), multiplier.data(), n);
+        SignalProcessing::mul (expected.data(), multiplier.data(), expected.data(), n);
+        SignalProcessing::clip (expected.data(), 1e-10f, 3.4028235e38f, expected.data(), n);
+        SignalProcessing::mul_s (expected.data(), NoteConversion::hertzToNoteFactor, expected.data(), n);
+        SignalProcessing::log (expected.data(), expected.data(), n);
+        SignalProcessing::mul_s (expected.data(), NoteConversion::hertzToNoteScale, expected.data(), n);
+        SignalProcessing::mul_s_add (fine.data(), 24.0f, expected.data(), expected.data(), n);
+        SignalProcessing::mul_s (expected.data(), NoteConversion::noteToHertzExponent, expected.data(), n);
+        SignalProcessing::exp (expected.data(), expected.data(), n);
+        SignalProcessing::mul_s (expected.data(), NoteConversion::noteToHertzScale, expected.data(), n);
+
+        oscillatorFrequencies (pitch.data(), index.data(), fine.data(), n);
+        for (unsigned long i = 0; i < n; ++i)
+        {
+            std::uint32_t got = 0, want = 0;
+            std::memcpy (&got, &pitch[i], sizeof got);
+            std::memcpy (&want, &expected[i], sizeof want);
+            ASSERT_EQ (got, want) << "pattern " << pattern << ", " << n << " frames, sample " << i;
+        }
     }
 }
 

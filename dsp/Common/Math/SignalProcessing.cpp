@@ -2,6 +2,8 @@
 
 #include "Accelerate/AccelerateBiquadState.h"
 #include "BitMasks.h"
+#include "ExpLog.h"
+#include "Rounding.h"
 #include "Random.h"
 #include "VectorClones.h"
 
@@ -22,86 +24,19 @@
 
 namespace
 {
-// 2^23: from here on every float is already a whole number.
-constexpr float wholeNumberLimit = 8388608.0f;
-
 using namespace BitMasks;
+using ExpLog::expOne;
+using ExpLog::logOne;
+using Rounding::roundOne;
+using Rounding::wholeNumberLimit;
 
 constexpr std::uint32_t signBit = 0x80000000u;
-constexpr std::uint32_t infinityBits = 0x7f800000u;
-constexpr std::uint32_t quietNaNBits = 0x7fc00000u;
 
 ALWAYS_INLINE float truncOne (float x) noexcept
 {
     const std::uint32_t inside = maskOf (std::fabs (x) < wholeNumberLimit); // not a number stays outside
     const float whole = static_cast<float> (static_cast<std::int32_t> (fromBits (toBits (x) & inside)));
     return select (inside, whole, x);
-}
-
-ALWAYS_INLINE float roundOne (float x) noexcept
-{
-    // Adding and removing 2^23 rounds to nearest-even in the default rounding mode.
-    const float m = std::fabs (x);
-    const float r = (m + wholeNumberLimit) - wholeNumberLimit;
-    return select (maskOf (m < wholeNumberLimit), fromBits (toBits (r) | (toBits (x) & signBit)), x);
-}
-
-// exp and log follow the single-precision routines of the Cephes Mathematical Library (S. L. Moshier):
-// the same argument reduction and polynomial coefficients; both stay within one unit in the last place.
-constexpr float expHighest = 88.72283905f;  // above: infinity
-constexpr float expLowest = -103.97208405f; // below: zero
-
-ALWAYS_INLINE float expOne (float x) noexcept
-{
-    const std::uint32_t inside = maskOf (x >= expLowest) & maskOf (x <= expHighest);
-    const float c = fromBits (toBits (x) & inside);
-    // x = k ln 2 + r, |r| <= ln 2 / 2, with ln 2 in two parts; k rounded by the 1.5 × 2^23 shift.
-    const float k = (c * 1.44269504088896341f + 12582912.0f) - 12582912.0f;
-    const float r = (c - k * 0.693359375f) - k * -2.12194440e-4f;
-    float p = 1.9875691500e-4f;
-    p = p * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
-    float y = p * (r * r) + r + 1.0f;
-    // 2^k in two factors, so that results below the smallest normal float come out as subnormals.
-    const auto whole = static_cast<std::int32_t> (k);
-    const std::int32_t half = whole >> 1;
-    y = y * fromBits (static_cast<std::uint32_t> (half + 127) << 23);
-    y = y * fromBits (static_cast<std::uint32_t> (whole - half + 127) << 23);
-    const float outside =
-        select (maskOf (x > expHighest), fromBits (infinityBits), select (maskOf (x < expLowest), 0.0f, x));
-    return select (inside, y, outside);
-}
-
-ALWAYS_INLINE float logOne (float x) noexcept
-{
-    // Subnormals are scaled by 2^23 first.
-    const std::uint32_t tiny = maskOf (x < FLT_MIN);
-    const float scaled = select (tiny, x * 8388608.0f, x);
-    // x = m 2^e with m in sqrt(1/2) .. sqrt(2), taken from the bits relative to those of sqrt(1/2).
-    const std::uint32_t offset = toBits (scaled) - 0x3f3504f3u;
-    const float e = static_cast<float> (static_cast<std::int32_t> (offset) >> 23) - fromBits (toBits (23.0f) & tiny);
-    const float m = fromBits ((offset & 0x007fffffu) + 0x3f3504f3u) - 1.0f;
-    const float z = m * m;
-    float p = 7.0376836292e-2f;
-    p = p * m - 1.1514610310e-1f;
-    p = p * m + 1.1676998740e-1f;
-    p = p * m - 1.2420140846e-1f;
-    p = p * m + 1.4249322787e-1f;
-    p = p * m - 1.6668057665e-1f;
-    p = p * m + 2.0000714765e-1f;
-    p = p * m - 2.4999993993e-1f;
-    p = p * m + 3.3333331174e-1f;
-    float y = p * m * z;
-    y = y + -2.12194440e-4f * e;
-    y = y - 0.5f * z;
-    const float r = (m + y) + 0.693359375f * e;
-    const std::uint32_t finitePositive = maskOf (x > 0.0f) & maskOf (x < fromBits (infinityBits));
-    const float special = select (maskOf (x == 0.0f), fromBits (infinityBits | signBit),
-                                  select (maskOf (x < 0.0f), fromBits (quietNaNBits), x));
-    return select (finitePositive, r, special);
 }
 
 // sin and cos as in Cephes' single-precision routines: the argument reduced to -pi/4 .. pi/4 around an even
@@ -164,6 +99,43 @@ VECTOR_CLONES void logBlock (const float* a, float* out, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i)
         out[i] = logOne (a[i]);
+}
+
+/** exp (a × before) × after, optionally of clip (a, lo, hi) × slope + offset in place of a: the passes clip,
+    mul_s_add_s, mul_s, exp and mul_s in one, each step rounded as there. */
+template <bool line>
+ALWAYS_INLINE void expScaled (const float* a, float lo, float hi, float slope, float offset, float before, float after,
+                              float* out, unsigned long n) noexcept
+{
+    for (unsigned long i = 0; i < n; ++i)
+    {
+        float x = a[i];
+        if constexpr (line)
+        {
+            x = x < lo ? lo : x;
+            x = hi < x ? hi : x;
+            x = x * slope + offset;
+        }
+        out[i] = expOne (x * before) * after;
+    }
+}
+
+VECTOR_CLONES void expScaledBlock (const float* a, float before, float after, float* out, unsigned long n)
+{
+    expScaled<false> (a, 0.0f, 0.0f, 0.0f, 0.0f, before, after, out, n);
+}
+
+VECTOR_CLONES void expOfLineBlock (const float* a, float lo, float hi, float slope, float offset, float before,
+                                   float after, float* out, unsigned long n)
+{
+    expScaled<true> (a, lo, hi, slope, offset, before, after, out, n);
+}
+
+/** log (a × before) × after: the passes mul_s, log and mul_s in one. */
+VECTOR_CLONES void logScaledBlock (const float* a, float before, float after, float* out, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; ++i)
+        out[i] = logOne (a[i] * before) * after;
 }
 
 VECTOR_CLONES void truncBlock (const float* a, float* out, unsigned long n)
@@ -692,6 +664,22 @@ void SignalProcessing::exp (const float* a, float* out, unsigned long n)
 void SignalProcessing::log (const float* a, float* out, unsigned long n)
 {
     logBlock (a, out, n);
+}
+
+void SignalProcessing::exp_scaled (const float* a, float before, float after, float* out, unsigned long n)
+{
+    expScaledBlock (a, before, after, out, n);
+}
+
+void SignalProcessing::clip_line_exp_scaled (const float* a, float lo, float hi, float slope, float offset,
+                                             float before, float after, float* out, unsigned long n)
+{
+    expOfLineBlock (a, lo, hi, slope, offset, before, after, out, n);
+}
+
+void SignalProcessing::log_scaled (const float* a, float before, float after, float* out, unsigned long n)
+{
+    logScaledBlock (a, before, after, out, n);
 }
 
 void SignalProcessing::log_ten (const float* a, float* out, unsigned long n)

@@ -69,6 +69,14 @@ public:
     static void exp (const float* a, float* out, unsigned long n);
     static void log (const float* a, float* out, unsigned long n);
     static void log_ten (const float* a, float* out, unsigned long n);
+    /** exp (a × before) × after: the bits of mul_s, exp and mul_s in turn, in one pass. out may be a. */
+    static void exp_scaled (const float* a, float before, float after, float* out, unsigned long n);
+    /** exp ((clip (a, lo, hi) × slope + offset) × before) × after: the bits of clip, mul_s_add_s and exp_scaled in
+        turn, in one pass. out may be a. */
+    static void clip_line_exp_scaled (const float* a, float lo, float hi, float slope, float offset, float before,
+                                      float after, float* out, unsigned long n);
+    /** log (a × before) × after: the bits of mul_s, log and mul_s in turn, in one pass. out may be a. */
+    static void log_scaled (const float* a, float before, float after, float* out, unsigned long n);
 
     static void peak (const float* a, float* out, unsigned long n);
     static void minMax (const float* a, float* min, float* max, unsigned long n);

@@ -52,9 +52,9 @@ void GenericTemplates::ratioToFrequencies (float min, float max, float* buffer, 
     count = limited (count);
     const float low = NoteConversion::note (min);
     const float high = NoteConversion::note (max);
-    SignalProcessing::clip (buffer, 0.0f, 1.0f, buffer, count);
-    SignalProcessing::mul_s_add_s (buffer, high - low, low, buffer, count);
-    NoteConversion::notesToHertz (buffer, count);
+    // Clipped, scaled into note numbers and turned into hertz in one pass.
+    SignalProcessing::clip_line_exp_scaled (buffer, 0.0f, 1.0f, high - low, low, NoteConversion::noteToHertzExponent,
+                                            NoteConversion::noteToHertzScale, buffer, count);
 }
 
 void GenericTemplates::frequenciesToRatio (float min, float max, float* buffer, unsigned long count)

@@ -20,6 +20,13 @@ public:
     static void processDestinations (ModulationNode node, unsigned long frames, unsigned long written, float* modulator,
                                      float* work, ModulationDestinationGroup* group, bool unipolar, float scale);
 
+    /** The same for a destination whose block is read only at every stride-th sample from the first (up to
+        `written`): those samples are modulated bit for bit as by the calls above; the others keep their values
+        unless the destination is a list, which is modulated whole. */
+    static void processDestinations (ModulationNode node, unsigned long frames, unsigned long written,
+                                     unsigned long stride, float* modulator, float* work,
+                                     ModulationDestinationGroup* group, bool unipolar, float scale);
+
     /** Whether the node's destination has a block that processDestinations could change (false for "None"). */
     static bool reachesDestination (ModulationNode node, const ModulationDestinationGroup* group);
 };

@@ -34,9 +34,7 @@ inline void notesToHertz (float* buffer, unsigned long count)
         buffer[0] = v * noteToHertzScale;
         return;
     }
-    SignalProcessing::mul_s (buffer, noteToHertzExponent, buffer, count);
-    SignalProcessing::exp (buffer, buffer, count);
-    SignalProcessing::mul_s (buffer, noteToHertzScale, buffer, count);
+    SignalProcessing::exp_scaled (buffer, noteToHertzExponent, noteToHertzScale, buffer, count);
 }
 
 inline void hertzToNotes (float* buffer, unsigned long count)
@@ -48,8 +46,6 @@ inline void hertzToNotes (float* buffer, unsigned long count)
         buffer[0] = v * hertzToNoteScale;
         return;
     }
-    SignalProcessing::mul_s (buffer, hertzToNoteFactor, buffer, count);
-    SignalProcessing::log (buffer, buffer, count);
-    SignalProcessing::mul_s (buffer, hertzToNoteScale, buffer, count);
+    SignalProcessing::log_scaled (buffer, hertzToNoteFactor, hertzToNoteScale, buffer, count);
 }
 } // namespace NoteConversion

@@ -27,10 +27,12 @@ void ParameterBufferList::writeAt (std::uint64_t id, float* buffer, bool changed
         std::fill (entry->voiceCopiedInBlock.begin(), entry->voiceCopiedInBlock.end(), 0);
 }
 
-float* ParameterBufferList::voiceCopy (ParameterBuffer& entry, std::uint64_t voice)
+float* ParameterBufferList::voiceCopyFrom (ParameterBuffer& entry, std::uint64_t voice, std::uint64_t first)
 {
     float* copy = entry.voiceBuffers[voice].get();
-    std::memcpy (copy, entry.source, std::min<std::uint64_t> (blockLength, ParameterRamper::capacity) * sizeof (float));
+    const auto length = std::min<std::uint64_t> (blockLength, ParameterRamper::capacity);
+    if (first < length)
+        std::memcpy (copy + first, entry.source + first, (length - first) * sizeof (float));
     entry.voiceCopiedInBlock[voice] = blockNumber;
     return copy;
 }

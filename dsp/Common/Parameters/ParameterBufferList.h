@@ -45,6 +45,29 @@ public:
         return entry->voiceCopiedInBlock[v] == blockNumber ? entry->voiceBuffers[v].get() : voiceCopy (*entry, v);
     }
     float* operator[] (std::uint64_t id) { return getBuffer (0, id); }
+    /** getBuffer for a writer that gives the block's first `frames` samples (at most the block's length) values of
+        its own from those getBuffer would have held: *values is where these lie, the source when the voice's copy is
+        not made in this block yet (which then takes only the later samples from it), else the block itself. */
+    float* writeBuffer (std::uint64_t voice, std::uint64_t id, std::uint64_t frames, const float** values)
+    {
+        auto* entry = find (id);
+        if (entry == nullptr || entry->source == nullptr)
+            return nullptr;
+        if (! entry->modulated)
+        {
+            *values = entry->source;
+            return entry->source;
+        }
+        const auto v = voice < entry->voiceCount ? voice : 0;
+        float* copy = entry->voiceBuffers[v].get();
+        if (entry->voiceCopiedInBlock[v] == blockNumber)
+        {
+            *values = copy;
+            return copy;
+        }
+        *values = entry->source;
+        return voiceCopyFrom (*entry, v, frames);
+    }
 
     /** The parameter's block for reading only, with getBuffer's values: a modulated parameter whose voice copy is
         not made in this block (no modulation has written into it) gives its source, which the copy would repeat.
@@ -89,7 +112,9 @@ public:
 
 private:
     /** Refreshes the voice's copy (voice within the entry's count) from the source, for this block. */
-    float* voiceCopy (ParameterBuffer& entry, std::uint64_t voice);
+    float* voiceCopy (ParameterBuffer& entry, std::uint64_t voice) { return voiceCopyFrom (entry, voice, 0); }
+    /** voiceCopy of the samples from `first` on: the writer gives the others. */
+    float* voiceCopyFrom (ParameterBuffer& entry, std::uint64_t voice, std::uint64_t first);
 
     /** Numbers the blocks, so that a voice copy made in an earlier one is known stale without a pass over all. */
     std::uint64_t blockNumber = 1;

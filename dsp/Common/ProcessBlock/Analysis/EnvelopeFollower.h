@@ -11,16 +11,16 @@
 struct EnvelopeFollowerParameters
 {
     float attack = 0.0f;
-    float* attackBuffer = nullptr;
+    const float* attackBuffer = nullptr;
     bool attackIsBuffer = false;
     float release = 0.0f;
-    float* releaseBuffer = nullptr;
+    const float* releaseBuffer = nullptr;
     bool releaseIsBuffer = false;
     float level = 0.0f;
     const float* levelBuffer = nullptr;
     bool levelIsBuffer = false;
     float gain = 0.0f;
-    float* gainBuffer = nullptr;
+    const float* gainBuffer = nullptr;
     bool gainIsBuffer = false;
 };
 

@@ -8,7 +8,7 @@
 struct GainParameters
 {
     float gain = 0.0f;
-    float* gainBuffer = nullptr;
+    const float* gainBuffer = nullptr;
     bool gainIsBuffer = false;
 };
 

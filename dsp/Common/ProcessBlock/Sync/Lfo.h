@@ -39,9 +39,9 @@ public:
     struct LfoParameters
     {
         /** Only the first value is read: the free rate in hertz (required on channel 0 in the free modes). */
-        float* freeRate = nullptr;
+        const float* freeRate = nullptr;
         /** Per sample, an offset of the synced cycle in percent of a cycle (absent: 0). */
-        float* syncOffset = nullptr;
+        const float* syncOffset = nullptr;
         /** Phase difference between the channels in cycles; the sign of the first value decides which
             channel lags (absent: none). */
         float* stereoPhase = nullptr;
