@@ -687,12 +687,31 @@ void VeltraneDSPKernel::limitCutoff (unsigned long frames)
     // Up to 0.97 of the Nyquist frequency, and no lower than note 22 (about 29 Hz).
     const auto highest = static_cast<float> (0.97 * sampleRate * 0.5);
     const float highestNote = NoteConversion::note (highest);
-    SignalProcessing::clip (cutoff, 22.0f, highestNote, cutoff, n);
-    NoteConversion::notesToHertz (cutoff, n);
     if (n == 1)
+    {
+        SignalProcessing::clip (cutoff, 22.0f, highestNote, cutoff, 1);
+        NoteConversion::notesToHertz (cutoff, 1);
         cutoffMemo = CutoffMemo{noteBits, sampleRate, cutoff[0], true};
-    if (n < frames)
         SignalProcessing::fill (cutoff, cutoff[0], frames);
+        return;
+    }
+
+    // A modulated block is read at the start of each sub-block only (filterCutoff, and the feedback at the first
+    // sample): those samples become hertz, the others keep their notes. Each value converts to the bits it would
+    // get in a whole block.
+    const unsigned long step = std::max (cutoffStep, 1ul);
+    constexpr unsigned long gathered = 64;
+    float starts[gathered];
+    for (unsigned long first = 0; first < frames; first += gathered * step)
+    {
+        unsigned long count = 0;
+        for (unsigned long i = first; i < frames && count < gathered; i += step)
+            starts[count++] = cutoff[i];
+        SignalProcessing::clip (starts, 22.0f, highestNote, starts, count);
+        NoteConversion::notesToHertz (starts, count);
+        for (unsigned long k = 0; k < count; ++k)
+            cutoff[first + k * step] = starts[k];
+    }
 }
 
 void VeltraneDSPKernel::collectPitchFrames (unsigned long frames)

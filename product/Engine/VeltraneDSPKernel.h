@@ -114,6 +114,10 @@ public:
 
     static constexpr std::uint64_t workBufferSize = 4096;
     static constexpr int subBlockSize = 64;
+    /** A modulated cutoff block becomes hertz every cutoffStep samples from its start (a divisor of subBlockSize):
+        the filter and the feedback read it at the start of each sub-block only. 1 converts every sample, for the
+        same output at more cost. */
+    unsigned long cutoffStep = subBlockSize;
     /** Intensity 0, 1, 2: the latency in seconds. */
     static constexpr std::array<float, 3> intensityDelays{0.001f, 0.01f, 0.05f};
 

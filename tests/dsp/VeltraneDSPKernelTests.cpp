@@ -549,3 +549,44 @@ TEST (VeltraneDSPKernel, ASettledCutoffBecomesTheSameLimitedFrequencyNewRepeated
         EXPECT_EQ (block[63], block[0]);
     }
 }
+
+TEST (VeltraneDSPKernel, AModulatedCutoffConvertedAtTheSubBlockStartsGivesTheOutputOfOneConvertedWhole)
+{
+    // The filter reads the cutoff at the start of each sub-block and the feedback at the block's start: hertz there
+    // alone give the output and the feedback of a block turned into hertz at every sample. The two LFOs sweep the
+    // cutoff past both limits (note 22 and 0.97 of the Nyquist frequency at 32 kHz).
+    const std::vector<std::vector<unsigned long>> blockings{
+        {1}, {63}, {64}, {65}, {512}, {4096}, {65, 1, 4096, 63, 100}};
+    const std::size_t length = 3 * 4096 + 100;
+    for (int channels : {2, 1})
+        for (const auto& blocks : blockings)
+        {
+            Rig whole (32000, channels), sampled (32000, channels);
+            whole.kernel->cutoffStep = 1;
+            std::vector<float> feedback[2];
+            Rig* rigs[2]{&whole, &sampled};
+            for (int r = 0; r < 2; ++r)
+            {
+                Rig& rig = *rigs[r];
+                rig.set (id::EffectDryWet, 100.0f);
+                rig.set (id::Cutoff, 1000.0f);
+                rig.set (id::Lfo1Destination1, 6);
+                rig.set (id::Lfo1Amount1, 100.0f);
+                rig.set (id::Lfo1FreeRate, 9.0f);
+                rig.set (id::Lfo2Destination1, 6);
+                rig.set (id::Lfo2Amount1, 100.0f);
+                rig.set (id::Lfo2FreeRate, 4.0f);
+                rig.afterBlock = [&feedback, &rig, r] (unsigned long)
+                { feedback[r].push_back (rig.feedback (id::Cutoff)); };
+            }
+            const std::string name =
+                std::to_string (channels) + " channels, blocks of " + std::to_string (blocks.front()) + "..";
+            const auto expected = whole.run (noise (7, length), blocks);
+            const auto output = sampled.run (noise (7, length), blocks);
+            EXPECT_EQ (output, expected) << name;
+            EXPECT_EQ (feedback[1], feedback[0]) << name;
+            EXPECT_LT (*std::min_element (feedback[1].begin(), feedback[1].end()),
+                       *std::max_element (feedback[1].begin(), feedback[1].end()))
+                << name;
+        }
+}
