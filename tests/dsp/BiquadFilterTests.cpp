@@ -412,6 +412,51 @@ TEST (BiquadFilter, ModulatedInputsAreReadAtTheStartOfEachSpan)
     }
 }
 
+TEST (BiquadFilter, AKeptQualityFactorGivesTheCoefficientsOfAFreshComputation)
+{
+    // Spans whose frequency moves while the resonance holds, then resonance, gain, type and rate changes, back to
+    // earlier values, +0 and -0 and not a number: after each span the filter holds, bit for bit, what one
+    // calculateParams of its inputs gives.
+    struct Span
+    {
+        float frequency, resonance, gain;
+        BiquadFilterType type;
+        double rate;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Span spans[]{{1000.0f, -3.0f, 0.0f, BiquadFilterType::LowPass, 48000.0},
+                       {1200.0f, -3.0f, 0.0f, BiquadFilterType::LowPass, 48000.0},
+                       {1200.0f, 6.0f, 0.0f, BiquadFilterType::LowPass, 48000.0},
+                       {900.0f, 6.0f, 0.0f, BiquadFilterType::LowShelf, 48000.0},
+                       {900.0f, -6.0f, 0.0f, BiquadFilterType::HighShelf, 48000.0},
+                       {900.0f, -6.0f, 9.0f, BiquadFilterType::Peak, 48000.0},
+                       {700.0f, -6.0f, -9.0f, BiquadFilterType::Peak, 48000.0},
+                       {700.0f, -3.0f, -9.0f, BiquadFilterType::BandPass, 48000.0},
+                       {700.0f, -3.0f, -9.0f, BiquadFilterType::BandPass, 96000.0},
+                       {5000.0f, 0.0f, 0.0f, BiquadFilterType::Notch, 96000.0},
+                       {5000.0f, -0.0f, 0.0f, BiquadFilterType::AllPass, 96000.0},
+                       {300.0f, nan, 0.0f, BiquadFilterType::HighPass, 96000.0},
+                       {300.0f, 12.0f, 0.0f, BiquadFilterType::HighPass, 96000.0},
+                       {400.0f, 12.0f, 0.0f, BiquadFilterType::LowShelf, 96000.0}};
+    auto filter = makeFilter (BiquadFilterType::LowPass, 48000.0);
+    auto signal = noise (32, 9);
+    for (const auto& s : spans)
+    {
+        if (s.rate != filter.sampleRate)
+            filter.init (1, s.rate);
+        filter.setType (s.type);
+        filter.processFilter (signal.data(), signal.size(), 0, s.frequency, s.resonance, s.gain);
+
+        BiquadCoefficients fresh{static_cast<float> (s.rate)};
+        fresh.calculateParams (s.frequency, s.resonance, s.gain, s.type);
+        const float kept[]{filter.coefficients.b0, filter.coefficients.b1, filter.coefficients.b2,
+                           filter.coefficients.a1, filter.coefficients.a2};
+        const float expected[]{fresh.b0, fresh.b1, fresh.b2, fresh.a1, fresh.a2};
+        EXPECT_EQ (std::memcmp (kept, expected, sizeof kept), 0)
+            << name (s.type) << " at " << s.frequency << " Hz, resonance " << s.resonance << ", gain " << s.gain;
+    }
+}
+
 TEST (BiquadFilter, BadHistoryIsDroppedAfterEachSpanSoTheFilterRecovers)
 {
     const BiquadFilterParameters parameters{1000.0f, nullptr, false, 0.0f};

@@ -10,20 +10,30 @@ constexpr double pi = 3.14159265358979323846;
 constexpr float sqrtTwo = 1.41421356237309505f;
 } // namespace
 
+double BiquadCoefficients::quality (float resonance)
+{
+    return std::pow (10.0, static_cast<double> (resonance) / 20.0);
+}
+
 void BiquadCoefficients::calculateParams (float frequency, float resonance, float gain, BiquadFilterType type)
+{
+    calculateParams (frequency, resonance, gain, type, quality (resonance));
+}
+
+void BiquadCoefficients::calculateParams (float frequency, float resonance, float gain, BiquadFilterType type, double q)
 {
     assert (sampleRate > 0.0f);
 
     const float k = std::tan (static_cast<float> (static_cast<double> (frequency) * pi / sampleRate));
-    const double q = std::pow (10.0, static_cast<double> (resonance) / 20.0);
     const bool peak = type == BiquadFilterType::Peak;
     const float boost = peak ? gain : resonance; // the shelves take their boost from the resonance argument
-    const auto v = static_cast<float> (std::pow (10.0, std::fabs (static_cast<double> (boost)) / 20.0));
+    // The boost's linear level: only the peak and the shelves use it.
+    const auto level = [boost]
+    { return static_cast<float> (std::pow (10.0, std::fabs (static_cast<double> (boost)) / 20.0)); };
 
     const auto kOverQ = static_cast<float> (k / q);
     const float kk = k * k;
     const float n = 1.0f / (1.0f + kOverQ + kk);
-    const float sqrtTwoV = std::sqrt (2.0f * v);
 
     switch (type)
     {
@@ -64,6 +74,7 @@ void BiquadCoefficients::calculateParams (float frequency, float resonance, floa
         break;
     case BiquadFilterType::Peak:
     {
+        const float v = level();
         const float vkOverQ = v * kOverQ;
         if (boost >= 0.0f)
         {
@@ -86,6 +97,9 @@ void BiquadCoefficients::calculateParams (float frequency, float resonance, floa
         break;
     }
     case BiquadFilterType::LowShelf:
+    {
+        const float v = level();
+        const float sqrtTwoV = std::sqrt (2.0f * v);
         if (boost >= 0.0f)
         {
             const float m = 1.0f / (1.0f + sqrtTwo * k + kk);
@@ -105,7 +119,11 @@ void BiquadCoefficients::calculateParams (float frequency, float resonance, floa
             a2 = (1.0f - sqrtTwoV * k + v * kk) * m;
         }
         break;
+    }
     case BiquadFilterType::HighShelf:
+    {
+        const float v = level();
+        const float sqrtTwoV = std::sqrt (2.0f * v);
         if (boost >= 0.0f)
         {
             const float m = 1.0f / (1.0f + sqrtTwo * k + kk);
@@ -125,6 +143,7 @@ void BiquadCoefficients::calculateParams (float frequency, float resonance, floa
             a2 = (v - sqrtTwoV * k + kk) * m;
         }
         break;
+    }
     }
 }
 

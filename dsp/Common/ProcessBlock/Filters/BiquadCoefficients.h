@@ -20,6 +20,13 @@ struct BiquadCoefficients
     */
     void calculateParams (float frequency, float resonance, float gain, BiquadFilterType type);
 
+    /** The same with the resonance's quality factor given, as quality (resonance) makes it: a caller whose
+        resonance holds still keeps the factor and spares its power. */
+    void calculateParams (float frequency, float resonance, float gain, BiquadFilterType type, double q);
+
+    /** The quality factor 10^(resonance / 20) of a resonance in decibels. */
+    static double quality (float resonance);
+
     /** The linear magnitude of the response at the frequency x × half the sample rate (x in 0..1). */
     double magnitudeForFrequency (double x) const;
 

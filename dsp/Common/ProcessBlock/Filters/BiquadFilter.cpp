@@ -161,7 +161,14 @@ void BiquadFilter::updateCoefficients (float frequency, float resonance, float g
     if (coefficientsDirty || frequency != lastFrequency || resonance != lastResonance || gain != lastGain ||
         type != lastType)
     {
-        coefficients.calculateParams (frequency, resonance, gain, type);
+        // A moving frequency leaves the resonance where it was: its quality factor is kept.
+        if (! qualityKnown || resonance != qualityResonance)
+        {
+            quality = BiquadCoefficients::quality (resonance);
+            qualityResonance = resonance;
+            qualityKnown = true;
+        }
+        coefficients.calculateParams (frequency, resonance, gain, type, quality);
         lastFrequency = frequency;
         lastResonance = resonance;
         lastGain = gain;

@@ -96,6 +96,10 @@ public:
     float lastResonance = 0.0f;
     float lastGain = 0.0f;
     bool coefficientsDirty = false;
+    /** The quality factor of qualityResonance, once known. */
+    double quality = 1.0;
+    float qualityResonance = 0.0f;
+    bool qualityKnown = false;
     BiquadFilterType lastType = BiquadFilterType::LowPass;
     BiquadCoefficients coefficients{44100.0f};
 
