@@ -906,17 +906,17 @@ void VeltraneDSPKernel::readWet (int c, float* out, const float* modulator, unsi
 
 void VeltraneDSPKernel::filterCutoff (float* first, float* second, int channel, unsigned long frames)
 {
-    BiquadFilterParameters cutoff;
-    cutoff.frequencyIsBuffer = true;
-    cutoff.resonance = -3.0f;
+    // Each sub-block takes the frequency at its start, the one sample of it that limitCutoff made hertz.
+    const float* hertz = P (id::Cutoff);
+    constexpr float resonance = -3.0f;
     for (unsigned long pos = 0; pos < frames; pos += subBlockSize)
     {
         const unsigned long length = std::min<unsigned long> (subBlockSize, frames - pos);
-        cutoff.frequencyBuffer = P (id::Cutoff) + pos;
         if (second != nullptr)
-            cutoffFilter->processPair (first + pos, second + pos, length, cutoff);
+            cutoffFilter->processFilterPair (first + pos, second + pos, length, hertz[pos], resonance, 0.0f);
         else
-            cutoffFilter->process (first + pos, length, static_cast<unsigned long> (channel), cutoff);
+            cutoffFilter->processFilter (first + pos, length, static_cast<unsigned long> (channel), hertz[pos],
+                                         resonance, 0.0f);
     }
 }
 
