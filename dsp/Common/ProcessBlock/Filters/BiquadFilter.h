@@ -120,8 +120,7 @@ private:
         for (unsigned long start = 0; start < frames; start += span)
         {
             const unsigned long length = std::min (span, frames - start);
-            run (start, length,
-                 parameters.frequencyIsBuffer ? parameters.frequencyBuffer[start] : parameters.frequency,
+            run (start, length, parameters.frequencyIsBuffer ? parameters.frequencyBuffer[start] : parameters.frequency,
                  parameters.resonanceIsBuffer ? parameters.resonanceBuffer[start] : parameters.resonance,
                  parameters.gainIsBuffer ? parameters.gainBuffer[start] : parameters.gain);
         }
