@@ -110,7 +110,7 @@ public:
         return *modulationDestinations[modulator];
     }
     /** The block buffers of the parameters, with the modulated copies of the last block (a modulated cutoff's in hertz
-        at the start of each sub-block, see cutoffEverySample). */
+        at the start of each sub-block, see cutoffStep). */
     ParameterBufferList& getParameterBuffers() { return *parameterBuffers; }
 
     static constexpr std::uint64_t workBufferSize = 4096;
