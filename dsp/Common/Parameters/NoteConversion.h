@@ -26,26 +26,11 @@ inline float hertz (float noteNumber) noexcept
 
 inline void notesToHertz (float* buffer, unsigned long count)
 {
-    // One value (a feedback, a block that holds one value) skips the passes around the exponential; same bits.
-    if (count == 1)
-    {
-        float v = buffer[0] * noteToHertzExponent;
-        SignalProcessing::exp (&v, &v, 1);
-        buffer[0] = v * noteToHertzScale;
-        return;
-    }
     SignalProcessing::exp_scaled (buffer, noteToHertzExponent, noteToHertzScale, buffer, count);
 }
 
 inline void hertzToNotes (float* buffer, unsigned long count)
 {
-    if (count == 1)
-    {
-        float v = buffer[0] * hertzToNoteFactor;
-        SignalProcessing::log (&v, &v, 1);
-        buffer[0] = v * hertzToNoteScale;
-        return;
-    }
     SignalProcessing::log_scaled (buffer, hertzToNoteFactor, hertzToNoteScale, buffer, count);
 }
 } // namespace NoteConversion

@@ -116,6 +116,13 @@ VECTOR_CLONES void readCubicAtOneDelay (const float* __restrict samples, float* 
         out[i] = cubicPoint (newest[i], newest[i - 1], newest[i - 2], newest[i - 3], f);
 }
 
+/** The longest delay, in samples, a block of frames may read from a ring of length: clipping to length - frames
+    alone would let short blocks read before the ring's first index; length - cubicReach keeps the oldest point of
+    every read inside the lap. */
+float longestDelay (int length, int frames)
+{
+    return static_cast<float> (length - std::max (frames, cubicReach));
+}
 } // namespace
 
 DelayRead::DelayRead (float newSampleRate) : readPosition (DelayWrite::ringStart), sampleRate (newSampleRate) {}
@@ -128,9 +135,7 @@ void DelayRead::process (const float* delaySeconds, float* out, const DelayWrite
     const int length = ring->ringLength;
     const float* samples = ring->ring.data();
     const int start = DelayWrite::ringStart;
-    // Clipping to length - frames alone would let short blocks read before the ring's first index at the
-    // longest delay; length - cubicReach keeps the oldest point of every read inside the lap.
-    const auto longest = static_cast<float> (length - std::max (frames, cubicReach));
+    const float longest = longestDelay (length, frames);
     const int firstBehind = readPosition - DelayWrite::readOffset;
 
     if (interpolation == cubic)
@@ -168,7 +173,7 @@ void DelayRead::readAtOneDelay (float delaySeconds, float* out, const DelayWrite
     const int length = ring->ringLength;
     const float* samples = ring->ring.data();
     const int start = DelayWrite::ringStart;
-    const auto longest = static_cast<float> (length - std::max (frames, cubicReach));
+    const float longest = longestDelay (length, frames);
     const int firstBehind = readPosition - DelayWrite::readOffset;
 
     // The positions run on by one, and those before the lap's start wrap to its end.
