@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 class ComparingReporter : public benchmark::ConsoleReporter
 {
 public:
+    explicit ComparingReporter (OutputOptions options) : ConsoleReporter (options) {}
+
     void ReportRuns (const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns (runs);
@@ -28,7 +32,8 @@ public:
                 continue;
             const auto second = name.find ('/', first + 1);
             const auto family = name.substr (0, first);
-            const auto variant = name.substr (first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+            const auto variant =
+                name.substr (first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
             const auto args = second == std::string::npos ? std::string() : name.substr (second + 1);
             times[family + (args.empty() ? "" : "/" + args)][variant] = run.GetAdjustedCPUTime();
         }
@@ -45,7 +50,8 @@ public:
                 continue;
             if (! header)
             {
-                std::printf ("\nSide by side (time per iteration; ratio = ours / other, below 1.0 means ours is faster)\n");
+                std::printf (
+                    "\nSide by side (time per iteration; ratio = ours / other, below 1.0 means ours is faster)\n");
                 header = true;
             }
             std::printf ("%-40s ours %10.1f ns", key.c_str(), ours->second);
@@ -67,7 +73,9 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
-    ComparingReporter reporter;
+    // In colour only on a terminal: a report sent to a file stays plain text.
+    ComparingReporter reporter (isatty (fileno (stdout)) ? benchmark::ConsoleReporter::OO_Defaults
+                                                         : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
     return 0;
