@@ -78,7 +78,10 @@ GalleryParameterList::GalleryParameterList() : ParameterList (idCount)
     addTemplate (envelopeRelease, "EnvelopeRelease", t.milliseconds, 800.0f, 1);
     addTemplate (curveAmount, "CurveAmount", t.bipolarRange, 0.4f, 1);
     addUI (curveDots, "CurveDots", 4);
-    addTemplate (curveBipolar, "CurveBipolar", t.onOffNotRamped, 0.0f, 0);
+    // The curve editor's switch has one button per value, named by the text function.
+    ParameterTemplate curveMode = whole (1.0f);
+    curveMode.textFunction = [] (int value) { return std::string (value == 0 ? "UNI" : "BIPOLAR"); };
+    addTemplate (curveBipolar, "CurveBipolar", curveMode, 0.0f, 0);
 
     addTemplate (shaperDrive, "ShaperDrive", t.percent, 50.0f, 1);
     addTemplate (shaperOffset, "ShaperOffset", t.bipolarRange, 0.0f, 1);

@@ -2,6 +2,7 @@
 
 #include "UI/Controls/Granulizer/GranulizerViewContainer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -283,4 +284,83 @@ TEST_F (GrainViewTest, TheGrainsAnimateAtThirtyFramesASecond)
     // At 30 frames a second half a second holds at most 16 frames, however busy the machine.
     EXPECT_GE (frames, 1);
     EXPECT_LE (frames, 16);
+}
+
+TEST_F (GrainViewTest, AGrainsWindowRisesAtTheStartOfItsLifeAndFallsToNothingAtItsEnd)
+{
+    GrainsComponent component;
+    component.setBounds (0, 0, 400, 400);
+    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float thickness = 6.0f;
+    struct Case
+    {
+        const char* name;
+        float length, window, phase;
+        float widthFactor; // envelope + 1: 0 at the ends of the window, 2 on its flat top
+    };
+    const Case cases[] = {
+        // Window 0: the fade takes half the life each way.
+        {"window 0, born", 20000.0f, 0.0f, 0.0f, 0.0f},
+        {"window 0, a tenth through", 20000.0f, 0.0f, 0.1f, 1.0f - 0.809017f},
+        {"window 0, nine tenths through", 20000.0f, 0.0f, 0.9f, 1.0f - 0.809017f},
+        {"window 0, at its end", 20000.0f, 0.0f, 1.0f, 0.0f},
+        // Window 1 at a length of 2000 or more: the fade takes 1/22 of the life each way.
+        {"window 1, two hundredths through", 2000.0f, 1.0f, 0.02f, 1.0f - 0.187381f},
+        {"window 1, a tenth through: flat", 2000.0f, 1.0f, 0.1f, 2.0f},
+        {"window 1, 98 hundredths through", 2000.0f, 1.0f, 0.98f, 1.0f - 0.187381f},
+        {"window 1, at its end", 2000.0f, 1.0f, 1.0f, 0.0f},
+        {"window 1, longer: the fade is no shorter", 8000.0f, 1.0f, 0.05f, 2.0f},
+        // A shorter grain fades over more of its life: 1/12 at length 500.
+        {"window 1, length 500, five hundredths through", 500.0f, 1.0f, 0.05f, 1.0f + 0.309017f},
+        {"window 1, length 500, 95 hundredths through", 500.0f, 1.0f, 0.95f, 1.0f + 0.309017f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto grain = centredGrain();
+        grain[1] = c.length;
+        grain[5] = thickness;
+        grain[6] = c.phase;
+        grain[8] = c.window;
+        std::vector<GrainValues> grains{grain};
+        setGrains (component, grains);
+        const auto image = paintGrains (component);
+        const float width = lineWidth * thickness * c.widthFactor * 3.0f;
+        int widest = 0;
+        int lowest = -1;
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const int covered = coveredPixels (image, y);
+            widest = std::max (widest, covered);
+            if (covered > 0)
+                lowest = y;
+        }
+        EXPECT_NEAR (static_cast<float> (widest), width, 1.5f);
+        if (c.widthFactor == 0.0f)
+        {
+            EXPECT_FALSE (anyPaint (image, component.getLocalBounds()));
+            continue;
+        }
+        // The stroke runs from depth 0.1 away from the viewer, as far as the grain has played, with a round cap.
+        const float farEnd[] = {0.0f, 0.01f, 0.1f + c.length / 10000.0f * c.phase};
+        const float reach = GrainsComponent::spaceToScreen (400.0f, 400.0f, farEnd).y + 0.5f * width;
+        EXPECT_NEAR (static_cast<float> (lowest), reach, 1.5f);
+    }
+}
+
+TEST_F (GrainViewTest, AGrainKeepsItsOpacityFromBirthToEnd)
+{
+    GrainsComponent component;
+    component.setBounds (0, 0, 400, 400);
+    for (const float phase : {0.1f, 0.5f, 0.9f})
+    {
+        SCOPED_TRACE (phase);
+        auto grain = centredGrain();
+        grain[0] = 50000.0f; // depth 5.1: half faded
+        grain[5] = 40.0f;
+        grain[6] = phase;
+        std::vector<GrainValues> grains{grain};
+        setGrains (component, grains);
+        EXPECT_NEAR (strongestAlphaOf (paintGrains (component), Torvik::blue), 128, 2);
+    }
 }

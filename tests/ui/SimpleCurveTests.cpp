@@ -4,6 +4,7 @@
 
 #include "Common/SharedValue.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -276,4 +277,64 @@ TEST_F (SimpleCurveTest, AWholeNumberCurveParameterTakesRoundedValuesAndAMissing
     const auto w = static_cast<float> (whole.getView().getWidth());
     const auto h = static_cast<float> (whole.getView().getHeight());
     EXPECT_EQ (plain ("WholeX"), std::round (0.7071f * 120.0f / (0.5f * std::sqrt (w * w + h * h))));
+}
+
+TEST_F (GraphicEditorTest, TheCurveTakesTheSwitchStateTheHostHasAtAttachUnlessAProductSetTheMode)
+{
+    struct Case
+    {
+        const char* name;
+        float switchBefore;
+        int forced; // -1: the switch decides; else the mode the product set before attach
+        bool bipolar;
+    };
+    const Case cases[] = {
+        {"switch on", 1.0f, -1, true},
+        {"switch off", 0.0f, -1, false},
+        {"switch on, the product set 0 to 1", 1.0f, 0, false},
+        {"switch off, the product set bipolar", 0.0f, 1, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setHost ("Curve", 0.6f);
+        setHost ("Bipolar", c.switchBefore);
+        SimpleCurveContainer curve (processor.dsp ("Curve"), "Curve", nullptr, processor.dsp ("Bipolar"));
+        curve.setBounds (0, 0, 200, 200);
+        curve.setMainColor (Torvik::green);
+        if (c.forced >= 0)
+            curve.setUseNegativeCurve (c.forced == 1);
+        curve.attach (processor.treeState);
+        curve.update();
+        auto& view = curve.getView();
+        EXPECT_EQ (view.getUseNegativeCurve(), c.bipolar);
+        auto* curveSwitch = curve.getSwitch();
+        ASSERT_NE (curveSwitch, nullptr);
+        EXPECT_EQ (curveSwitch->getButton (1).getToggleState(), c.switchBefore != 0.0f) << "the switch shows the host";
+        EXPECT_EQ (curveSwitch->getButton (0).getToggleState(), c.switchBefore == 0.0f);
+
+        // At tension 0.6 only the bipolar curve passes through the view's centre; the 0 to 1 one is at a fifth of
+        // the height there.
+        const auto image = render (view);
+        const int w = view.getWidth();
+        const int h = view.getHeight();
+        const auto fifth = juce::roundToInt (0.8f * static_cast<float> (h));
+        const auto drawnNear = [&image] (int x, int y)
+        {
+            int strongest = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    strongest = std::max (strongest, static_cast<int> (image.getPixelAt (x + dx, y + dy).getAlpha()));
+            return strongest > 60;
+        };
+        EXPECT_EQ (drawnNear (w / 2, h / 2), c.bipolar);
+        EXPECT_EQ (drawnNear (w / 2, fifth), ! c.bipolar);
+
+        // A click on the button that is not lit writes its value.
+        auto& other = curveSwitch->getButton (c.switchBefore != 0.0f ? 0 : 1);
+        TestWindow window (curve);
+        window.leftClick (curve.getLocalArea (&other, other.getLocalBounds()).getCentre().toFloat());
+        EXPECT_EQ (plain ("Bipolar"), c.switchBefore != 0.0f ? 0.0f : 1.0f);
+        EXPECT_EQ (view.getUseNegativeCurve(), c.forced >= 0 ? c.bipolar : ! c.bipolar);
+    }
 }

@@ -372,3 +372,47 @@ TEST_F (XYPadTest, TheMidiPadAlwaysShowsItsCrosshairAndDot)
     }
     EXPECT_NEAR (coverage, 0.3f * 255.0f * CommonLookAndFeel::getLineWidth(), 4.0f);
 }
+
+TEST_F (XYPadTest, TheMidiPadTakesTheHoldStateTheHostHasAtAttach)
+{
+    struct Case
+    {
+        const char* name;
+        bool holdBefore;
+        float x, y;                 // the values the dot stands at after attach
+        juce::Point<float> dot;     // where it is drawn, 0..1
+        float releasedX, releasedY; // after a gesture towards the top right
+    };
+    const Case cases[] = {
+        // HOLD off at attach: the pad is sent to the centre at once and springs back there after a gesture.
+        {"hold off", false, 5.0f, 0.0f, {0.5f, 0.5f}, 5.0f, 0.0f},
+        {"hold on", true, 8.0f, 0.6f, {0.8f, 0.8f}, 9.0f, 0.8f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setHost ("Hold", c.holdBefore ? 1.0f : 0.0f);
+        setHost ("PadX", 8.0f);
+        setHost ("PadY", 0.6f);
+        XYMidiContainer midi (&dsp.padX, &dsp.padY, &dsp.hold, "Midi");
+        place (midi);
+        midi.update();
+        EXPECT_EQ (midi.getView().hold.load(), c.holdBefore);
+        EXPECT_EQ (midi.getHoldButton()->getButton().getToggleState(), c.holdBefore) << "the button shows it";
+        EXPECT_FLOAT_EQ (plain ("PadX"), c.x);
+        EXPECT_FLOAT_EQ (plain ("PadY"), c.y);
+        EXPECT_NEAR (midi.getView().currentX.load(), c.dot.x, 1e-5f);
+        EXPECT_NEAR (midi.getView().currentY.load(), c.dot.y, 1e-5f);
+
+        TestWindow window (midi);
+        MouseEvents mouse (window);
+        mouse.drag (at (midi.getView(), 0.6f, 0.6f), {at (midi.getView(), 0.9f, 0.9f)}, leftButton);
+        EXPECT_NEAR (plain ("PadX"), c.releasedX, 0.06f);
+        EXPECT_NEAR (plain ("PadY"), c.releasedY, 0.02f);
+
+        // The button starts from the state it shows: a click switches to the other one.
+        window.leftClick (midi.getHoldButton()->getBounds().getCentre().toFloat());
+        EXPECT_EQ (plain ("Hold") != 0.0f, ! c.holdBefore);
+        EXPECT_EQ (midi.getView().hold.load(), ! c.holdBefore);
+    }
+}
