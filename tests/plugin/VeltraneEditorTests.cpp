@@ -1,11 +1,13 @@
 // The product's editor: what it configures after the framework has built the window, and what it follows.
 #include "ProcessorTestSupport.h"
+#include "ui/DirectMouseEvent.h"
 
 #include "UI/Controls/Button/SimpleButtonContainer.h"
 #include "UI/Controls/CurveSequencer/CurveSequencerContainer.h"
 #include "UI/Controls/DropdownList/DropdownListContainer.h"
 #include "UI/Controls/Meters/PeakMeterContainer.h"
 #include "UI/Controls/Radio/RadioContainer.h"
+#include "UI/Controls/Slider/SliderContainer.h"
 #include "UI/Controls/UIContainer.h"
 #include "Common/ProcessBlock/Sync/CurveSequencer.h"
 #include "product/Editor/VeltraneEditor.h"
@@ -252,4 +254,79 @@ TEST_F (VeltraneEditorTest, ResetSetsAllSixteenStepsToTheMiddleAsOneUndoStep)
     ASSERT_TRUE (processor.undoManager.undo());
     pumpMessages (100);
     EXPECT_NEAR (plainValue (processor, stepValueName (0)), 0.0f, 1.0e-6f);
+}
+
+namespace
+{
+/** A drag on the slider itself, 30 pixels up from its middle. */
+void dragUp (SliderContainer& cell)
+{
+    auto& slider = cell.getSlider();
+    ASSERT_GT (slider.getHeight(), 0);
+    const auto from = slider.getLocalBounds().toFloat().getCentre();
+    const auto to = from.translated (0.0f, -30.0f);
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    slider.mouseDown (directMouseEvent (slider, from, left));
+    slider.mouseDrag (directMouseEvent (slider, to, left));
+    slider.mouseUp (directMouseEvent (slider, to, {}));
+}
+} // namespace
+
+TEST_F (VeltraneEditorTest, TwoQuickDragsOnTwoSlidersAreTwoUndoStepsAndUndoTakesBackTheLastAtOnce)
+{
+    auto editor = open();
+    auto& dryWet = containerOf<SliderContainer> (*editor, id::EffectDryWet);
+    auto& gain = containerOf<SliderContainer> (*editor, id::EnvelopeGain);
+    const juce::String dryWetName (dryWet.parameter->name), gainName (gain.parameter->name);
+    for (auto* cell : {&dryWet, &gain})
+        setPlainValue (processor, cell->parameter->name,
+                       0.5f * (static_cast<float> (cell->getSlider().getMinimum() + cell->getSlider().getMaximum())));
+    pumpMessages (700); // the tree records what the window and the test wrote, then undo starts here
+    processor.undoManager.clearUndoHistory();
+    const float dryWetBefore = plainValue (processor, dryWetName);
+    const float gainBefore = plainValue (processor, gainName);
+
+    // Nothing runs between the two drags.
+    dragUp (dryWet);
+    const float dryWetAfter = plainValue (processor, dryWetName);
+    dragUp (gain);
+    const float gainAfter = plainValue (processor, gainName);
+    ASSERT_GT (dryWetAfter, dryWetBefore);
+    ASSERT_GT (gainAfter, gainBefore);
+
+    // The header's undo, before the tree's timer has run.
+    editor->onUndo();
+    EXPECT_FLOAT_EQ (plainValue (processor, gainName), gainBefore) << "the second drag is taken back";
+    EXPECT_FLOAT_EQ (plainValue (processor, dryWetName), dryWetAfter) << "the first stays";
+    pumpMessages (700);
+    EXPECT_FLOAT_EQ (plainValue (processor, gainName), gainBefore) << "and the timer brings nothing back";
+    editor->onUndo();
+    EXPECT_FLOAT_EQ (plainValue (processor, dryWetName), dryWetBefore) << "the first drag is a step of its own";
+    EXPECT_FALSE (processor.undoManager.canUndo());
+}
+
+TEST_F (VeltraneEditorTest, ADragRightAfterAnUndoEndsTheRedoHistory)
+{
+    auto editor = open();
+    auto& dryWet = containerOf<SliderContainer> (*editor, id::EffectDryWet);
+    auto& gain = containerOf<SliderContainer> (*editor, id::EnvelopeGain);
+    const juce::String dryWetName (dryWet.parameter->name), gainName (gain.parameter->name);
+    setPlainValue (processor, dryWetName, 50.0f);
+    pumpMessages (700);
+    processor.undoManager.clearUndoHistory();
+    const float gainBefore = plainValue (processor, gainName);
+    dragUp (gain);
+    pumpMessages (700);
+    editor->onUndo();
+    ASSERT_FLOAT_EQ (plainValue (processor, gainName), gainBefore);
+
+    // The header's redo, before the tree's timer has recorded the drag that followed the undo.
+    dragUp (dryWet);
+    const float dryWetAfter = plainValue (processor, dryWetName);
+    editor->onRedo();
+    EXPECT_FLOAT_EQ (plainValue (processor, gainName), gainBefore) << "the undone drag stays undone";
+    EXPECT_FLOAT_EQ (plainValue (processor, dryWetName), dryWetAfter);
+    EXPECT_FALSE (processor.undoManager.canRedo());
+    editor->onUndo();
+    EXPECT_FLOAT_EQ (plainValue (processor, dryWetName), 50.0f) << "the new drag is the step undo takes back";
 }

@@ -545,12 +545,16 @@ bool PluginProcessor::idMatchesParameter (const juce::String& id, int index) noe
 
 void PluginProcessor::undo()
 {
+    // The last gesture's values may still wait for the tree's timer: recorded first, they are what is taken back.
+    HostParameterAssignment::recordPendingValues (&treeState);
     if (undoManager.canUndo())
         undoManager.undo();
 }
 
 void PluginProcessor::redo()
 {
+    // Values of a gesture since the last undo, recorded first, end the redo history as they would on the timer.
+    HostParameterAssignment::recordPendingValues (&treeState);
     if (undoManager.canRedo())
         undoManager.redo();
 }

@@ -113,6 +113,8 @@ public:
     bool idMatchesParameter (const juce::String& id, int index) noexcept;
     /** The kernel, alive as long as the processor: the editor's widgets read its feedback values. */
     DSPKernel* getKernel() const noexcept { return kernel.get(); }
+    /** Message thread: take back or bring back one step, after recording the values still waiting for the
+        tree's timer. */
     void undo();
     void redo();
 

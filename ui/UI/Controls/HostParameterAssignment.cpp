@@ -32,13 +32,20 @@ float plainValue (const juce::RangedAudioParameter& parameter)
     return parameter.convertFrom0to1 (parameter.getValue());
 }
 
+void recordPendingValues (juce::AudioProcessorValueTreeState* tree)
+{
+    if (tree == nullptr || tree->undoManager == nullptr)
+        return;
+    // The tree records changed values on its own timer; values still pending would otherwise land in the next
+    // transaction and merge two gestures into one undo step. Copying the state records them now.
+    tree->copyState();
+}
+
 void beginUndoTransaction (juce::AudioProcessorValueTreeState* tree)
 {
     if (tree == nullptr || tree->undoManager == nullptr)
         return;
-    // The tree records changed values on its own timer; values still pending would otherwise land in the new
-    // transaction and merge two gestures into one undo step. Copying the state records them now.
-    tree->copyState();
+    recordPendingValues (tree);
     tree->undoManager->beginNewTransaction();
 }
 

@@ -14,6 +14,10 @@ namespace HostParameterAssignment
 void assign (juce::RangedAudioParameter& parameter, float value);
 /** The current plain value. */
 float plainValue (const juce::RangedAudioParameter& parameter);
+/** Records in the tree's undo manager, when there is a tree with one, the values still waiting for the tree's
+    timer, into the transaction that is open. Called at the start of every user gesture before its transaction
+    opens, so that the values of an earlier gesture never land in it. */
+void recordPendingValues (juce::AudioProcessorValueTreeState* tree);
 /** Opens a new undo transaction at the start of a user's gesture, when there is a tree with an undo manager. The
     values of earlier gestures still waiting for the tree's timer are recorded first, so every gesture is its own
     undo step however soon it follows the last one. */

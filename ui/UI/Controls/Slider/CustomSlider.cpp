@@ -1,6 +1,7 @@
 #include "CustomSlider.h"
 
 #include "UI/Controls/Button/LeftClickButton.h"
+#include "UI/Controls/HostParameterAssignment.h"
 
 CustomSlider::CustomSlider (const juce::String& name) : juce::Slider (name) {}
 
@@ -29,4 +30,9 @@ void CustomSlider::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (! isRightClick (e))
         juce::Slider::mouseDoubleClick (e);
+}
+
+void CustomSlider::startedDragging()
+{
+    HostParameterAssignment::recordPendingValues (parameterTree);
 }

@@ -77,6 +77,7 @@ void SliderContainer::attach (juce::AudioProcessorValueTreeState& tree)
 
     delete sliderAttachment;
     sliderAttachment = new juce::AudioProcessorValueTreeState::SliderAttachment (tree, parameter->name, *slider);
+    slider->setParameterTree (&tree);
     processor = dynamic_cast<PluginProcessor*> (&tree.processor);
     kernel = KernelFeedback::kernelOf (tree);
     modulationValue = KernelFeedback::values (kernel, parameter->id);
