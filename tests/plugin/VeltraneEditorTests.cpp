@@ -9,6 +9,8 @@
 #include "UI/Controls/Radio/RadioContainer.h"
 #include "UI/Controls/Slider/SliderContainer.h"
 #include "UI/Controls/UIContainer.h"
+#include "UI/Overlays/ControlEditorOverlay.h"
+#include "Common/Parameters/Parameter.h"
 #include "Common/ProcessBlock/Sync/CurveSequencer.h"
 #include "product/Editor/VeltraneEditor.h"
 #include "product/Engine/VeltraneDSPKernel.h"
@@ -329,4 +331,34 @@ TEST_F (VeltraneEditorTest, ADragRightAfterAnUndoEndsTheRedoHistory)
     EXPECT_FALSE (processor.undoManager.canRedo());
     editor->onUndo();
     EXPECT_FLOAT_EQ (plainValue (processor, dryWetName), 50.0f) << "the new drag is the step undo takes back";
+}
+
+TEST_F (VeltraneEditorTest, AnExactValueEnteredRightAfterADragIsAnUndoStepOfItsOwn)
+{
+    auto editor = open();
+    auto& dryWet = containerOf<SliderContainer> (*editor, id::EffectDryWet);
+    const juce::String dryWetName (dryWet.parameter->name);
+    auto* amount = processor.getKernel()->getParameters()->getDSPParameter (static_cast<int> (id::Amount));
+    auto* amountHost = processor.treeState.getParameter (amount->name);
+    ASSERT_NE (amountHost, nullptr);
+    setPlainValue (processor, dryWetName, 50.0f);
+    amountHost->setValueNotifyingHost (amountHost->getDefaultValue() < 0.5f ? 0.9f : 0.1f);
+    pumpMessages (700);
+    processor.undoManager.clearUndoHistory();
+    const float amountBefore = amountHost->getValue();
+
+    // The drag, then at once a right click on Amount and "Set to default value": nothing runs in between.
+    dragUp (dryWet);
+    const float dryWetAfter = plainValue (processor, dryWetName);
+    ASSERT_GT (dryWetAfter, 50.0f);
+    editor->onRightClickOnControl ({ControlParameter ("Amount", amount)});
+    ASSERT_TRUE (editor->controlEditor->isVisible());
+    editor->controlEditor->rows[0]->onSetToDefault();
+    ASSERT_FLOAT_EQ (amountHost->getValue(), amountHost->getDefaultValue());
+
+    editor->onUndo();
+    EXPECT_FLOAT_EQ (amountHost->getValue(), amountBefore) << "the entered value is taken back";
+    EXPECT_FLOAT_EQ (plainValue (processor, dryWetName), dryWetAfter) << "the drag stays";
+    editor->onUndo();
+    EXPECT_FLOAT_EQ (plainValue (processor, dryWetName), 50.0f) << "the drag is a step of its own";
 }

@@ -9,6 +9,7 @@
 #include "Preset/PresetManager.h"
 #include "Processors/PluginProcessor.h"
 #include "UI/Controls/DropdownList/DropdownListContainer.h"
+#include "UI/Controls/HostParameterAssignment.h"
 #include "UI/Controls/UIContainer.h"
 #include "UI/Design/MutableGroup.h"
 #include "UI/Design/Page.h"
@@ -549,6 +550,8 @@ void Editor::onRightClickOnControl (std::vector<ControlParameter> parameters)
                 editable.emplace_back (hostParameter, control);
     if (editable.empty())
         return;
+    // What the user enters is an undo step of its own, whatever gesture came just before.
+    HostParameterAssignment::beginUndoTransaction (&processor.treeState);
     controlEditor->setControls (editable);
     controlEditor->setVisible (true);
     controlEditor->toFront (true);
