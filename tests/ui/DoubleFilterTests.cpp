@@ -207,6 +207,61 @@ TEST_F (DoubleFilterTest, APressDragsTheNearerHandleAndATiePicksTheSecondFilter)
     }
 }
 
+TEST_F (DoubleFilterTest, AHandleFarOffTheViewLosesBothHoverAndPressToTheNearerOne)
+{
+    // A frequency of 0 Hz puts its handle a million pixels left of the view: its squared distance from any point
+    // of the view is about 10^12.
+    struct Case
+    {
+        const char* name;
+        int farFilter;
+        float nearFrequency;
+        /** The press, relative to the nearer handle. */
+        juce::Point<float> fromNearHandle;
+    };
+    const Case cases[] = {
+        {"the first far, a press on the second handle", 0, 100.0f, {0.0f, 0.0f}},
+        {"the first far, a press at the left edge", 0, 100.0f, {-120.0f, 20.0f}},
+        {"the first far, the second at the lowest frequency", 0, 20.0f, {-20.0f, 60.0f}},
+        {"the second far, a press on the first handle", 1, 1000.0f, {2.0f, -3.0f}},
+        {"the second far, a press at the left edge", 1, 1000.0f, {-250.0f, 30.0f}},
+        {"the second far, a press half way to the left edge", 1, 300.0f, {-100.0f, 0.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const bool farFirst = c.farFilter == 0;
+        const char* nearFrequency = farFirst ? "HighFreq" : "LowFreq";
+        if (farFirst)
+            build ({p ("WideFreq"), p ("LowRes"), p ("LowGain"), p ("LowOn")},
+                   {p ("HighFreq"), p ("HighRes"), nullptr, p ("HighOn")});
+        else
+            build ({p ("LowFreq"), p ("LowRes"), p ("LowGain"), p ("LowOn")},
+                   {p ("WideFreq"), p ("HighRes"), nullptr, p ("HighOn")});
+        setHost ("WideFreq", 0.0f);
+        setHost (nearFrequency, c.nearFrequency);
+        setHost ("LowRes", 6.0f);
+        setHost ("HighRes", 0.0f);
+        tick();
+        const int nearFilter = 1 - c.farFilter;
+        ASSERT_LE (view().getHandleLocation (c.farFilter).x, -999999);
+        const auto press = view().getHandleLocation (nearFilter).toFloat() + c.fromNearHandle;
+        ASSERT_TRUE (view().getLocalBounds().toFloat().contains (press));
+
+        TestWindow window (*filter);
+        MouseEvents mouse (window);
+        mouse.send (at (press.x, press.y), {}, 1000);
+        tick();
+        EXPECT_GT (view().getHandlePath (nearFilter).getBounds().getWidth(),
+                   view().getHandlePath (c.farFilter).getBounds().getWidth())
+            << "the hover enlarges the nearer handle";
+
+        mouse.drag (at (press.x, press.y), {at (press.x + 15.0f, press.y)}, juce::ModifierKeys::leftButtonModifier);
+        EXPECT_EQ (plain ("WideFreq"), 0.0f);
+        EXPECT_NE (plain (nearFrequency), c.nearFrequency);
+    }
+}
+
 TEST_F (DoubleFilterTest, APeakFilterDragsItsGainVertically)
 {
     filter->setType (0, BiquadFilterType::Peak);

@@ -2,10 +2,12 @@
 #include "DirectMouseEvent.h"
 
 #include "UI/Controls/Sample/SampleControlViewDelegate.h"
+#include "UI/Controls/Sample/SampleView.h"
 #include "UI/Controls/Sample/SampleWindow.h"
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -310,6 +312,41 @@ TEST_F (SampleDisplayTest, OnlyOneOrTwoChannelsAreTakenAndTheRowsFollowAtTheNext
     EXPECT_EQ (window.waveforms[0]->getBounds(), juce::Rectangle<int> (0, 0, 600, 100));
     EXPECT_EQ (window.waveforms[1]->getBounds(), juce::Rectangle<int> (0, 100, 600, 100));
     EXPECT_EQ (window.waveforms[1]->samples, right.data());
+}
+
+TEST_F (SampleDisplayTest, AMonoSampleAfterAStereoOneLeavesTheHiddenRowReferringToNothing)
+{
+    SampleView view (nullptr);
+    view.setBounds (0, 0, 600, 200);
+    auto left = std::make_unique<std::vector<float>> (4000, 0.5f);
+    auto right = std::make_unique<std::vector<float>> (4000, -0.5f);
+    float* stereo[] = {left->data(), right->data()};
+    view.updateSampleBuf (stereo, 2, 4000);
+    view.update();
+    ASSERT_EQ (view.sampleWindow->waveforms[1]->samples, right->data());
+
+    std::vector<float> mono (3000, 0.25f);
+    float* oneChannel[] = {mono.data()};
+    view.updateSampleBuf (oneChannel, 1, 3000);
+    // The sampler frees the stereo sample once the mono one is handed over.
+    left.reset();
+    right.reset();
+    const auto& hidden = *view.sampleWindow->waveforms[1];
+    EXPECT_EQ (hidden.samples, nullptr);
+    EXPECT_EQ (hidden.numSamples, 0u);
+
+    // The next tick resets the zoom, which gives every row the new window; then the direction and the gain change.
+    // Each of them would read the freed buffer through a row that still referred to it.
+    view.update();
+    view.setReverse (true);
+    view.setAmplitudeFactor (2.0f);
+    view.update();
+    EXPECT_FALSE (hidden.isVisible());
+    EXPECT_EQ (hidden.samples, nullptr);
+    const auto& shown = *view.sampleWindow->waveforms[0];
+    EXPECT_EQ (shown.samples, mono.data());
+    EXPECT_EQ (shown.numSamples, 3000u);
+    EXPECT_FLOAT_EQ (shown.maxValues[400], 0.25f);
 }
 
 TEST_F (SampleDisplayTest, DraggingAMarkerReportsItsPlaceInTheWholeSampleClampedToIt)

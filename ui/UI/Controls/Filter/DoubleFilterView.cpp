@@ -33,6 +33,16 @@ int toPixel (float v)
     return static_cast<int> (limited (v, -1.0e6f, 1.0e6f));
 }
 
+/** The squared distance between two pixel positions, in double: a handle far off the view (up to a million
+    pixels, or wherever a press put it) squares beyond any integer, while a double orders such distances and holds
+    every distance on and near the view exactly. */
+double distanceSquared (juce::Point<int> a, juce::Point<int> b)
+{
+    const double dx = static_cast<double> (a.x) - static_cast<double> (b.x);
+    const double dy = static_cast<double> (a.y) - static_cast<double> (b.y);
+    return dx * dx + dy * dy;
+}
+
 std::size_t slotOf (int filter, DoubleFilterView::Slot slot)
 {
     return static_cast<std::size_t> (filter) * DoubleFilterView::slotsPerFilter + slot;
@@ -451,8 +461,8 @@ void DoubleFilterView::mouseExit (const juce::MouseEvent&)
 void DoubleFilterView::mouseMove (const juce::MouseEvent& e)
 {
     const auto position = e.getPosition();
-    const int d1 = position.getDistanceSquaredFrom (firstHandleLocation);
-    const int d2 = position.getDistanceSquaredFrom (secondHandleLocation);
+    const double d1 = distanceSquared (position, firstHandleLocation);
+    const double d2 = distanceSquared (position, secondHandleLocation);
     const bool was = isFirstNearer;
     if (! isFirstNearer && d2 > d1)
         isFirstNearer = true;
@@ -474,8 +484,8 @@ void DoubleFilterView::mouseDown (const juce::MouseEvent& e)
     const bool first = takesPart (0);
     const bool second = takesPart (1);
     if (first && second)
-        isDraggingFirst = position.getDistanceSquaredFrom (secondHandleLocation) >
-                          position.getDistanceSquaredFrom (firstHandleLocation);
+        isDraggingFirst =
+            distanceSquared (position, secondHandleLocation) > distanceSquared (position, firstHandleLocation);
     else if (first || second)
         isDraggingFirst = first;
     else

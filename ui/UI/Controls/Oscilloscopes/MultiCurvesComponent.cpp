@@ -90,8 +90,14 @@ void MultiCurvesComponent::update()
 {
     // Read on every frame, so that a pause does not carry its length into the first frame after it.
     const int milliseconds = clock();
-    if (! paused)
-        elapsedMs += static_cast<float> (milliseconds);
+    if (paused)
+        return;
+    // The curves repeat every segments / 2 points of travel. Whole periods of the current rate are taken off, so the
+    // elapsed time stays small enough for a float to hold every frame's step: a time that only grew would move the
+    // curves in ever coarser steps and, after some three days, not at all.
+    const double elapsed = static_cast<double> (elapsedMs) + milliseconds;
+    const double period = static_cast<double> (segments) * 0.5 / (std::sqrt (static_cast<double> (rate)) / 30.0 * 0.4);
+    elapsedMs = static_cast<float> (period > 0.0 && std::isfinite (period) ? std::fmod (elapsed, period) : elapsed);
 }
 
 void MultiCurvesComponent::mouseDown (const juce::MouseEvent&)

@@ -52,6 +52,7 @@ public:
     float feedback = 0.5f;
     float rate = 5.0f;
     std::vector<std::pair<juce::Colour, juce::Colour>> colours;
+    /** The milliseconds of motion, less the whole periods of the curves at the current rate. */
     float elapsedMs = 0.0f;
     float halfHeight = 0.0f;
     float xStep = 0.0f;

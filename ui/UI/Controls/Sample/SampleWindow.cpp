@@ -23,8 +23,13 @@ bool SampleWindow::updateSampleBuf (float** buffers, unsigned int channels, unsi
         return false;
     numChannels = channels;
     readHeadsView->numChannels = channels;
-    for (unsigned int i = 0; i < channels; ++i)
-        waveforms[i]->updateSampleBuf (buffers[i], length);
+    // A row without a channel lets go of the buffer it showed: the sampler may free that buffer once the new one is
+    // handed over, and every waveform, hidden or not, reads its samples again at each zoom step and direction change.
+    for (unsigned long i = 0; i < waveforms.size(); ++i)
+        if (i < channels)
+            waveforms[i]->updateSampleBuf (buffers[i], length);
+        else
+            waveforms[i]->updateSampleBuf (nullptr, 0);
     channelsChanged = true;
     return true;
 }
