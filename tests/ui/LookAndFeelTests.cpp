@@ -245,6 +245,43 @@ TEST_F (UITest, TextToggleAndTextButtonDrawTheirBoxInTheMainColour)
     }
 }
 
+TEST_F (UITest, ToggleTextShrinksToStayInsideASmallButton)
+{
+    // Buttons smaller than the text at the value font: the MIDI pad's HOLD corner (a tenth of the pad wide) and
+    // the table view's symmetry button (short and wide), at the gallery's metrics at 0.8, 1.0 and 1.5.
+    struct Case
+    {
+        const char* text;
+        int width, height;
+        float windowHeight;
+    };
+    const Case cases[] = {{"HOLD", 18, 43, 432.0f}, {"HOLD", 22, 54, 540.0f}, {"HOLD", 34, 81, 810.0f},
+                          {"Sym", 37, 10, 432.0f},  {"Asym", 46, 23, 540.0f}, {"Sym", 69, 34, 810.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.text) + " at " + juce::String (c.windowHeight));
+        setWindowHeight (c.windowHeight, 540.0f);
+        ButtonRig<juce::ToggleButton> toggle (c.text, c.width, c.height, true);
+        toggle.lookAndFeel.mainColour = Torvik::orange;
+        const auto image = render (toggle.button);
+        // On, the box is filled in the main colour and the text is drawn over it in black.
+        juce::Rectangle<int> ink;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (! sameRgb (image.getPixelAt (x, y), Torvik::orange, 60))
+                    ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                        : ink.getUnion (juce::Rectangle<int> (x, y, 1, 1));
+        ASSERT_FALSE (ink.isEmpty());
+        // Whole: no stroke runs into the button's edge, where the button cuts it off.
+        EXPECT_TRUE (image.getBounds().reduced (1).contains (ink)) << ink.toString();
+        // Still legible: shrunk no further than the tighter side needs.
+        EXPECT_GE (
+            std::max (ink.getWidth() / static_cast<float> (c.width), ink.getHeight() / static_cast<float> (c.height)),
+            0.6f)
+            << ink.toString();
+    }
+}
+
 TEST_F (UITest, OffToggleIsOutlinedOnly)
 {
     setWindowHeight (495.0f);
