@@ -18,6 +18,9 @@ constexpr float highestNote = 1499.0f;
 constexpr float highestFrequency = 3.282408e38f;
 /** A press inside the band closer than this to a handle (as a share of the width) grabs the handle. */
 constexpr float handleReach = 0.05f;
+/** Half a handle's width, and the least room between a handle and a frequency's text. */
+constexpr float handleHalfWidth = 2.0f;
+constexpr float handleGap = 2.0f;
 } // namespace
 
 DoubleSliderView::DoubleSliderView() : zoneColours{Torvik::green, Torvik::blue, Torvik::red}
@@ -170,8 +173,8 @@ void DoubleSliderView::paint (juce::Graphics& g)
     g.fillRect (high, 0.0f, w - high, h);
 
     g.setColour (juce::Colours::white);
-    g.fillRoundedRectangle (low - 2.0f, 0.15f * h, 4.0f, 0.7f * h, 1.6f);
-    g.fillRoundedRectangle (high - 2.0f, 0.15f * h, 4.0f, 0.7f * h, 1.6f);
+    g.fillRoundedRectangle (low - handleHalfWidth, 0.15f * h, 2.0f * handleHalfWidth, 0.7f * h, 1.6f);
+    g.fillRoundedRectangle (high - handleHalfWidth, 0.15f * h, 2.0f * handleHalfWidth, 0.7f * h, 1.6f);
     g.drawRect (0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
 
     const auto hertzText = [] (const juce::RangedAudioParameter* p)
@@ -184,12 +187,40 @@ void DoubleSliderView::paint (juce::Graphics& g)
     };
     lowLabel.setText (hertzText (lowParameter), juce::dontSendNotification);
     highLabel.setText (hertzText (highParameter), juce::dontSendNotification);
+    placeLabel (lowLabel, low, false);
+    placeLabel (highLabel, high, true);
+}
+
+juce::Range<float> DoubleSliderView::labelSpan (float viewWidth, float handleX, float textWidth, bool highBound)
+{
+    const float clear = handleHalfWidth + handleGap;
+    if (highBound)
+    {
+        const float outer = handleX + clear;
+        return viewWidth - outer >= textWidth ? juce::Range<float> (outer, viewWidth)
+                                              : juce::Range<float> (handleX - clear - textWidth, handleX - clear);
+    }
+    const float outer = handleX - clear;
+    return outer >= textWidth ? juce::Range<float> (0.0f, outer)
+                              : juce::Range<float> (handleX + clear, handleX + clear + textWidth);
+}
+
+void DoubleSliderView::placeLabel (juce::Label& label, float handleX, bool highBound)
+{
+    const auto border = label.getBorderSize();
+    const float textWidth =
+        label.getFont().getStringWidthFloat (label.getText()) + static_cast<float> (border.getLeftAndRight()) + 2.0f;
+    const auto span = labelSpan (static_cast<float> (getWidth()), handleX, textWidth, highBound);
+    // Whole pixels inside the span, so that rounding never brings the text onto the handle.
+    const int left = static_cast<int> (std::ceil (span.getStart()));
+    const int right = static_cast<int> (std::floor (span.getEnd()));
+    label.setBounds (left, 0, std::max (right - left, 0), getHeight());
 }
 
 void DoubleSliderView::resized()
 {
-    lowLabel.setBounds (getLocalBounds());
-    highLabel.setBounds (getLocalBounds());
     lowLabel.setFont (CommonLookAndFeel::getValueFont());
     highLabel.setFont (CommonLookAndFeel::getValueFont());
+    placeLabel (lowLabel, lowLocation.load() * static_cast<float> (getWidth()), false);
+    placeLabel (highLabel, highLocation.load() * static_cast<float> (getWidth()), true);
 }
