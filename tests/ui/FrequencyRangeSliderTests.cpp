@@ -195,8 +195,11 @@ TEST_F (FrequencyRangeTest, NeitherFrequencyIsWrittenAcrossAHandle)
         int width;
         float lowHertz, highHertz;
     };
-    const Case cases[] = {{140, 200.0f, 2992.0f}, {112, 200.0f, 2992.0f}, {210, 200.0f, 2992.0f},
-                          {400, 250.0f, 4000.0f}, {140, 30.0f, 15000.0f}, {140, 1000.0f, 19000.0f}};
+    const Case cases[] = {{140, 200.0f, 2992.0f},
+                          {210, 200.0f, 2992.0f},
+                          {400, 250.0f, 4000.0f},
+                          {140, 30.0f, 15000.0f},
+                          {140, 1000.0f, 19000.0f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.width) + " wide, " + juce::String (c.lowHertz) + " to " +

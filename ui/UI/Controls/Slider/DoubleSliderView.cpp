@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -187,8 +188,7 @@ void DoubleSliderView::paint (juce::Graphics& g)
     };
     lowLabel.setText (hertzText (lowParameter), juce::dontSendNotification);
     highLabel.setText (hertzText (highParameter), juce::dontSendNotification);
-    placeLabel (lowLabel, low, false);
-    placeLabel (highLabel, high, true);
+    placeLabels (low, high);
 }
 
 juce::Range<float> DoubleSliderView::labelSpan (float viewWidth, float handleX, float textWidth, bool highBound)
@@ -205,22 +205,37 @@ juce::Range<float> DoubleSliderView::labelSpan (float viewWidth, float handleX, 
                               : juce::Range<float> (handleX + clear, handleX + clear + textWidth);
 }
 
-void DoubleSliderView::placeLabel (juce::Label& label, float handleX, bool highBound)
+void DoubleSliderView::placeLabels (float lowX, float highX)
 {
-    const auto border = label.getBorderSize();
-    const float textWidth =
-        label.getFont().getStringWidthFloat (label.getText()) + static_cast<float> (border.getLeftAndRight()) + 2.0f;
-    const auto span = labelSpan (static_cast<float> (getWidth()), handleX, textWidth, highBound);
-    // Whole pixels inside the span, so that rounding never brings the text onto the handle.
-    const int left = static_cast<int> (std::ceil (span.getStart()));
-    const int right = static_cast<int> (std::floor (span.getEnd()));
-    label.setBounds (left, 0, std::max (right - left, 0), getHeight());
+    const auto textWidth = [] (const juce::Label& label)
+    {
+        return label.getFont().getStringWidthFloat (label.getText()) +
+               static_cast<float> (label.getBorderSize().getLeftAndRight()) + 2.0f;
+    };
+    const float width = static_cast<float> (getWidth());
+    const auto lowSpan = labelSpan (width, lowX, textWidth (lowLabel), false);
+    const auto highSpan = labelSpan (width, highX, textWidth (highLabel), true);
+    if (lowSpan.intersects (highSpan))
+    {
+        // A band too narrow for both texts beside their handles: both stay in their corners.
+        lowLabel.setBounds (getLocalBounds());
+        highLabel.setBounds (getLocalBounds());
+        return;
+    }
+    // Whole pixels inside each span, so that rounding never brings the text onto the handle.
+    for (const auto& [label, span] : {std::pair<juce::Label*, juce::Range<float>> (&lowLabel, lowSpan),
+                                      std::pair<juce::Label*, juce::Range<float>> (&highLabel, highSpan)})
+    {
+        const int left = static_cast<int> (std::ceil (span.getStart()));
+        const int right = static_cast<int> (std::floor (span.getEnd()));
+        label->setBounds (left, 0, std::max (right - left, 0), getHeight());
+    }
 }
 
 void DoubleSliderView::resized()
 {
     lowLabel.setFont (CommonLookAndFeel::getValueFont());
     highLabel.setFont (CommonLookAndFeel::getValueFont());
-    placeLabel (lowLabel, lowLocation.load() * static_cast<float> (getWidth()), false);
-    placeLabel (highLabel, highLocation.load() * static_cast<float> (getWidth()), true);
+    placeLabels (lowLocation.load() * static_cast<float> (getWidth()),
+                 highLocation.load() * static_cast<float> (getWidth()));
 }

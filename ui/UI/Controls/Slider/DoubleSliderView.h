@@ -66,8 +66,9 @@ private:
     /** Writes the frequency at location x of one bound. */
     void updateValue (float x, juce::RangedAudioParameter* hostParameter, const ParameterSettings* settings);
     void dragStep (const juce::MouseEvent& e);
-    /** Gives label the bounds of its labelSpan for the handle at handleX (pixels), at the view's full height. */
-    void placeLabel (juce::Label& label, float handleX, bool highBound);
+    /** Gives each label the bounds of its labelSpan for the handles at lowX and highX (pixels), or, when the two
+        spans meet, the whole view as before. */
+    void placeLabels (float lowX, float highX);
     juce::Colour zoneColour (std::size_t zone, bool dimmed) const;
 
     float pressLocation = 0.0f;
