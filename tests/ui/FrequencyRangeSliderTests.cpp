@@ -185,3 +185,47 @@ TEST_F (FrequencyRangeTest, AGreyCellDimsOnlyTheBand)
     image = render (range.getView());
     EXPECT_NEAR (image.getPixelAt (lowX, y).getAlpha(), 77, 2);
 }
+
+TEST_F (FrequencyRangeTest, NeitherFrequencyIsWrittenAcrossAHandle)
+{
+    // A narrow strip, as the gallery's cell: with the high bound near the right edge its text has no room in the
+    // corner and is written on the band's side of the handle instead.
+    struct Case
+    {
+        int width;
+        float lowHertz, highHertz;
+    };
+    const Case cases[] = {{140, 200.0f, 2992.0f},
+                          {210, 200.0f, 2992.0f},
+                          {400, 250.0f, 4000.0f},
+                          {140, 30.0f, 15000.0f},
+                          {140, 1000.0f, 19000.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " wide, " + juce::String (c.lowHertz) + " to " +
+                      juce::String (c.highHertz));
+        range.setBounds (0, 0, c.width, 90);
+        set ("LowCut", c.lowHertz);
+        set ("HighCut", c.highHertz);
+        range.update();
+        auto& view = range.getView();
+        const auto image = view.createComponentSnapshot (view.getLocalBounds());
+        ASSERT_EQ (image.getWidth(), view.getWidth());
+        for (const bool highBound : {false, true})
+        {
+            const float handle =
+                (highBound ? at (c.highHertz) : at (c.lowHertz)) * static_cast<float> (view.getWidth());
+            auto& label = highBound ? view.getHighLabel() : view.getLowLabel();
+            SCOPED_TRACE (label.getText());
+            const auto font = label.getFont();
+            const float textWidth = font.getStringWidthFloat (label.getText());
+            const auto text = label.getBorderSize().subtractedFrom (label.getBounds()).toFloat();
+            // The whole text fits its label, and the label lies inside the strip and clear of the handle.
+            EXPECT_GE (text.getWidth(), textWidth);
+            EXPECT_GE (label.getX(), 0);
+            EXPECT_LE (label.getRight(), view.getWidth());
+            EXPECT_TRUE (label.getRight() <= handle - 2.0f || label.getX() >= handle + 2.0f)
+                << label.getBounds().toString() << " handle at " << handle;
+        }
+    }
+}

@@ -136,6 +136,55 @@ TEST_F (UITest, VerticalBarIsFilledInTheMainColourAndAtReducedAlphaWhenGrey)
     }
 }
 
+TEST_F (UITest, BarValueTextStaysInsideABarLittleTallerThanTheFont)
+{
+    // A bar slider in a short cell, as the mutable container's rows are: the text near the thumb must not
+    // spill out of the bar at the top or the bottom.
+    struct Case
+    {
+        const char* name;
+        juce::Slider::SliderStyle style;
+        int width;
+        float heightInFonts;
+        double value;
+    };
+    const Case cases[] = {{"vertical, half full", juce::Slider::LinearVertical, 100, 1.3f, 0.5},
+                          {"vertical, nearly full", juce::Slider::LinearVertical, 100, 1.3f, 0.95},
+                          {"vertical, nearly empty", juce::Slider::LinearVertical, 100, 1.3f, 0.05},
+                          {"vertical, shorter than the font", juce::Slider::LinearVertical, 100, 0.7f, 0.5},
+                          {"horizontal, nearly full", juce::Slider::LinearHorizontal, 100, 1.3f, 0.97},
+                          {"horizontal, shorter than the font", juce::Slider::LinearHorizontal, 100, 0.7f, 0.5}};
+    for (const float windowHeight : {264.0f, 330.0f, 495.0f})
+    {
+        setWindowHeight (windowHeight);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + " at " + juce::String (windowHeight));
+            const int height = static_cast<int> (c.heightInFonts * CommonLookAndFeel::getValueFont().getHeight());
+            SliderRig bar (c.style, c.width, height, 0.0, 1.0, c.value);
+            bar.lookAndFeel.valueText = "50.0 %";
+            const bool horizontal = c.style == juce::Slider::LinearHorizontal;
+            const float thumb = horizontal ? static_cast<float> (c.width) * static_cast<float> (c.value)
+                                           : static_cast<float> (height) * (1.0f - static_cast<float> (c.value));
+            // Drawn unclipped in the middle of a larger image, so that whatever leaves the bar shows.
+            constexpr int border = 30;
+            const auto image = render (c.width + 2 * border, height + 2 * border,
+                                       [&] (juce::Graphics& g)
+                                       {
+                                           g.setOrigin (border, border);
+                                           bar.lookAndFeel.drawLinearSlider (g, 0, 0, c.width, height, thumb, 0.0f,
+                                                                             1.0f, c.style, bar.slider);
+                                       });
+            const auto inside = juce::Rectangle<int> (border, border, c.width, height).expanded (1);
+            EXPECT_TRUE (anyPaint (image, inside.reduced (2))) << "the text and the bar";
+            EXPECT_FALSE (anyPaint (image, {0, 0, image.getWidth(), inside.getY()})) << "above";
+            EXPECT_FALSE (anyPaint (image, {0, inside.getBottom(), image.getWidth(), border})) << "below";
+            EXPECT_FALSE (anyPaint (image, {0, 0, inside.getX(), image.getHeight()})) << "left";
+            EXPECT_FALSE (anyPaint (image, {inside.getRight(), 0, border, image.getHeight()})) << "right";
+        }
+    }
+}
+
 TEST_F (UITest, CentredHorizontalBarGrowsFromTheMiddle)
 {
     setWindowHeight (330.0f);
@@ -193,6 +242,43 @@ TEST_F (UITest, TextToggleAndTextButtonDrawTheirBoxInTheMainColour)
         alpha = strongestAlphaOf (render (text.button), Torvik::yellow, {12, 4, 16, 16});
         EXPECT_GE (alpha, c.minimumAlpha);
         EXPECT_LE (alpha, c.maximumAlpha);
+    }
+}
+
+TEST_F (UITest, ToggleTextShrinksToStayInsideASmallButton)
+{
+    // Buttons smaller than the text at the value font: the MIDI pad's HOLD corner (a tenth of the pad wide) and
+    // the table view's symmetry button (short and wide), at the gallery's metrics at 0.8, 1.0 and 1.5.
+    struct Case
+    {
+        const char* text;
+        int width, height;
+        float windowHeight;
+    };
+    const Case cases[] = {{"HOLD", 18, 43, 432.0f}, {"HOLD", 22, 54, 540.0f}, {"HOLD", 34, 81, 810.0f},
+                          {"Sym", 37, 10, 432.0f},  {"Asym", 46, 23, 540.0f}, {"Sym", 69, 34, 810.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.text) + " at " + juce::String (c.windowHeight));
+        setWindowHeight (c.windowHeight, 540.0f);
+        ButtonRig<juce::ToggleButton> toggle (c.text, c.width, c.height, true);
+        toggle.lookAndFeel.mainColour = Torvik::orange;
+        const auto image = render (toggle.button);
+        // On, the box is filled in the main colour and the text is drawn over it in black.
+        juce::Rectangle<int> ink;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (! sameRgb (image.getPixelAt (x, y), Torvik::orange, 60))
+                    ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                        : ink.getUnion (juce::Rectangle<int> (x, y, 1, 1));
+        ASSERT_FALSE (ink.isEmpty());
+        // Whole: no stroke runs into the button's edge, where the button cuts it off.
+        EXPECT_TRUE (image.getBounds().reduced (1).contains (ink)) << ink.toString();
+        // Still legible: shrunk no further than the tighter side needs.
+        EXPECT_GE (
+            std::max (ink.getWidth() / static_cast<float> (c.width), ink.getHeight() / static_cast<float> (c.height)),
+            0.6f)
+            << ink.toString();
     }
 }
 

@@ -6,6 +6,20 @@
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
+
+/** Makes font small enough that text fits a box of the given room: no taller than the box, and its longest word
+    (which cannot be broken onto two lines) no wider. A text that fits keeps the font unchanged. */
+void fitTextFont (juce::Font& font, const juce::String& text, float roomWidth, float roomHeight)
+{
+    float height = std::min (font.getHeight(), roomHeight);
+    float widest = 0.0f;
+    for (const auto& word : juce::StringArray::fromTokens (text, false))
+        widest = std::max (widest, font.withHeight (height).getStringWidthFloat (word));
+    if (widest > roomWidth && widest > 0.0f)
+        height *= std::max (roomWidth, 0.0f) / widest;
+    if (height < font.getHeight())
+        font.setHeight (height);
+}
 } // namespace
 
 void ButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
@@ -108,6 +122,7 @@ void ButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
         auto font = getValueFont();
         if (useBigFont)
             font.setHeight (0.6f * h);
+        fitTextFont (font, text, boxWidth - 2.0f * getRectLineWidth(), boxHeight);
         const float fontHeight = std::max (font.getHeight(), 0.1f * h);
         g.setFont (font);
         g.setColour (contentColour);

@@ -181,23 +181,24 @@ void SliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
 
     g.setColour (greyed (juce::Colours::white, isGrey));
     const auto valueFont = getValueFont();
-    const float fontHeight = std::min (valueFont.getHeight(), 0.45f * w);
+    // Never taller than the bar, so that the text fits inside it.
+    const float fontHeight = std::min ({valueFont.getHeight(), 0.45f * w, h});
     g.setFont (valueFont.withHeight (fontHeight));
 
     juce::Rectangle<float> box;
     if (horizontal)
     {
-        // Left of the thumb, or right of it near the left edge.
+        // Left of the thumb, or right of it near the left edge; on a short bar kept inside it.
         const float threshold = 2.0f * valueFont.getHeight();
         const float left = sliderPos < threshold ? sliderPos : sliderPos - 2.0f * fontHeight;
-        box = {left, fy, 2.0f * fontHeight, h};
+        box = {juce::jlimit (fx, std::max (fx, fx + w - 2.0f * fontHeight), left), fy, 2.0f * fontHeight, h};
     }
     else
     {
-        // Just above the bar's top, or just below it near the top edge.
+        // Just above the bar's top, or just below it near the top edge; on a short bar kept inside it.
         const float threshold = valueFont.getHeight();
         const float top = sliderPos < threshold ? sliderPos : sliderPos - fontHeight;
-        box = {0.0f, top, w, fontHeight};
+        box = {0.0f, juce::jlimit (fy, std::max (fy, fy + h - fontHeight), top), w, fontHeight};
     }
     g.drawFittedText (textValue (slider),
                       juce::Rectangle<int> (static_cast<int> (box.getX()), static_cast<int> (box.getY()),

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -18,6 +19,9 @@ constexpr float highestNote = 1499.0f;
 constexpr float highestFrequency = 3.282408e38f;
 /** A press inside the band closer than this to a handle (as a share of the width) grabs the handle. */
 constexpr float handleReach = 0.05f;
+/** Half a handle's width, and the least room between a handle and a frequency's text. */
+constexpr float handleHalfWidth = 2.0f;
+constexpr float handleGap = 2.0f;
 } // namespace
 
 DoubleSliderView::DoubleSliderView() : zoneColours{Torvik::green, Torvik::blue, Torvik::red}
@@ -170,8 +174,8 @@ void DoubleSliderView::paint (juce::Graphics& g)
     g.fillRect (high, 0.0f, w - high, h);
 
     g.setColour (juce::Colours::white);
-    g.fillRoundedRectangle (low - 2.0f, 0.15f * h, 4.0f, 0.7f * h, 1.6f);
-    g.fillRoundedRectangle (high - 2.0f, 0.15f * h, 4.0f, 0.7f * h, 1.6f);
+    g.fillRoundedRectangle (low - handleHalfWidth, 0.15f * h, 2.0f * handleHalfWidth, 0.7f * h, 1.6f);
+    g.fillRoundedRectangle (high - handleHalfWidth, 0.15f * h, 2.0f * handleHalfWidth, 0.7f * h, 1.6f);
     g.drawRect (0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
 
     const auto hertzText = [] (const juce::RangedAudioParameter* p)
@@ -184,12 +188,54 @@ void DoubleSliderView::paint (juce::Graphics& g)
     };
     lowLabel.setText (hertzText (lowParameter), juce::dontSendNotification);
     highLabel.setText (hertzText (highParameter), juce::dontSendNotification);
+    placeLabels (low, high);
+}
+
+juce::Range<float> DoubleSliderView::labelSpan (float viewWidth, float handleX, float textWidth, bool highBound)
+{
+    const float clear = handleHalfWidth + handleGap;
+    if (highBound)
+    {
+        const float outer = handleX + clear;
+        return viewWidth - outer >= textWidth ? juce::Range<float> (outer, viewWidth)
+                                              : juce::Range<float> (handleX - clear - textWidth, handleX - clear);
+    }
+    const float outer = handleX - clear;
+    return outer >= textWidth ? juce::Range<float> (0.0f, outer)
+                              : juce::Range<float> (handleX + clear, handleX + clear + textWidth);
+}
+
+void DoubleSliderView::placeLabels (float lowX, float highX)
+{
+    const auto textWidth = [] (const juce::Label& label)
+    {
+        return label.getFont().getStringWidthFloat (label.getText()) +
+               static_cast<float> (label.getBorderSize().getLeftAndRight()) + 2.0f;
+    };
+    const float width = static_cast<float> (getWidth());
+    const auto lowSpan = labelSpan (width, lowX, textWidth (lowLabel), false);
+    const auto highSpan = labelSpan (width, highX, textWidth (highLabel), true);
+    if (lowSpan.intersects (highSpan))
+    {
+        // A band too narrow for both texts beside their handles: both stay in their corners.
+        lowLabel.setBounds (getLocalBounds());
+        highLabel.setBounds (getLocalBounds());
+        return;
+    }
+    // Whole pixels inside each span, so that rounding never brings the text onto the handle.
+    for (const auto& [label, span] : {std::pair<juce::Label*, juce::Range<float>> (&lowLabel, lowSpan),
+                                      std::pair<juce::Label*, juce::Range<float>> (&highLabel, highSpan)})
+    {
+        const int left = static_cast<int> (std::ceil (span.getStart()));
+        const int right = static_cast<int> (std::floor (span.getEnd()));
+        label->setBounds (left, 0, std::max (right - left, 0), getHeight());
+    }
 }
 
 void DoubleSliderView::resized()
 {
-    lowLabel.setBounds (getLocalBounds());
-    highLabel.setBounds (getLocalBounds());
     lowLabel.setFont (CommonLookAndFeel::getValueFont());
     highLabel.setFont (CommonLookAndFeel::getValueFont());
+    placeLabels (lowLocation.load() * static_cast<float> (getWidth()),
+                 highLocation.load() * static_cast<float> (getWidth()));
 }

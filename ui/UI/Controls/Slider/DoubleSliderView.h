@@ -54,6 +54,11 @@ public:
     std::vector<bool> zoneGrey{false, false, false};
     std::vector<juce::Colour> zoneColours;
 
+    /** Where a bound's frequency of the given text width is written in a view of the given width: in the corner
+        of its outer zone (left of the low handle, right of the high one) when it fits there, else beside its
+        handle on the band's side, so that the text never crosses the handle. Horizontal extent only. */
+    static juce::Range<float> labelSpan (float viewWidth, float handleX, float textWidth, bool highBound);
+
     juce::Label& getLowLabel() noexcept { return lowLabel; }
     juce::Label& getHighLabel() noexcept { return highLabel; }
 
@@ -61,6 +66,9 @@ private:
     /** Writes the frequency at location x of one bound. */
     void updateValue (float x, juce::RangedAudioParameter* hostParameter, const ParameterSettings* settings);
     void dragStep (const juce::MouseEvent& e);
+    /** Gives each label the bounds of its labelSpan for the handles at lowX and highX (pixels), or, when the two
+        spans meet, the whole view as before. */
+    void placeLabels (float lowX, float highX);
     juce::Colour zoneColour (std::size_t zone, bool dimmed) const;
 
     float pressLocation = 0.0f;

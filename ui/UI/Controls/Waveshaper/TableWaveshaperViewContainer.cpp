@@ -8,6 +8,8 @@ TableWaveshaperViewContainer::TableWaveshaperViewContainer (Parameter* position,
       symmetryButton (std::make_unique<OnOffContainer> (third, "jouj", std::vector<std::string>{"Asym", "Sym"}))
 {
     symmetryButton->setDisplayTitle (false);
+    // The button is a small corner of the window already: margins inside it would halve its height.
+    symmetryButton->setUseMargins (false, false);
     addAndMakeVisible (*symmetryButton);
 }
 
