@@ -77,9 +77,8 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* pluginDesign, Co
     mutableGroups = design->getMutableGroups();
 
     auto& list = *kernel->getParameters();
-    const auto isParameterIndex = [&list] (int index) {
-        return index >= 0 && static_cast<std::size_t> (index) < list.parametersById.size();
-    };
+    const auto isParameterIndex = [&list] (int index)
+    { return index >= 0 && static_cast<std::size_t> (index) < list.parametersById.size(); };
     std::vector<std::pair<int, Parameter*>> destinationSelectors;
     for (auto* entry : list.parametersById)
     {
@@ -120,8 +119,8 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* pluginDesign, Co
             // that cell stays empty and the window is built whole around it.
             try
             {
-                container = ownedBuilder->build (entry, settings.label, settings.kind, extras, strings,
-                                                 settings.colours);
+                container =
+                    ownedBuilder->build (entry, settings.label, settings.kind, extras, strings, settings.colours);
             }
             catch (const std::out_of_range&)
             {
