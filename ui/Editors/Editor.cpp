@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace
 {
@@ -77,6 +78,8 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* pluginDesign, Co
     mutableGroups = design->getMutableGroups();
 
     auto& list = *kernel->getParameters();
+    const auto isParameterIndex = [&list] (int index)
+    { return index >= 0 && static_cast<std::size_t> (index) < list.parametersById.size(); };
     std::vector<std::pair<int, Parameter*>> destinationSelectors;
     for (auto* entry : list.parametersById)
     {
@@ -90,10 +93,11 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* pluginDesign, Co
         if (settings.kind < 0 && settings.customContainer == nullptr)
             continue;
 
+        // An index outside the list stands as no parameter, so every later extra keeps its role.
         std::vector<ParameterBase*> extras;
         for (const int extra : settings.extraParameters)
-            if (extra >= 0 && static_cast<std::size_t> (extra) < list.parametersById.size())
-                extras.push_back (list.parametersById[static_cast<std::size_t> (extra)]);
+            extras.push_back (isParameterIndex (extra) ? list.parametersById[static_cast<std::size_t> (extra)]
+                                                       : nullptr);
 
         auto strings = settings.strings;
         auto* dspParameter = dynamic_cast<Parameter*> (entry);
@@ -111,7 +115,19 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* pluginDesign, Co
             container->setParameter (entry);
         }
         else
-            container = ownedBuilder->build (entry, settings.label, settings.kind, extras, strings, settings.colours);
+        {
+            // An entry that gives a kind too few extras or texts is a design error the builder reports by throwing;
+            // that cell stays empty and the window is built whole around it.
+            try
+            {
+                container =
+                    ownedBuilder->build (entry, settings.label, settings.kind, extras, strings, settings.colours);
+            }
+            catch (const std::out_of_range&)
+            {
+                container = nullptr;
+            }
+        }
         if (container == nullptr)
             continue;
 
@@ -127,7 +143,8 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* pluginDesign, Co
                     placed.section->addControl (id, container);
                     design->uiSettings[id].colour = placed.section->colour;
                     for (const int extra : settings.extraParameters)
-                        design->uiSettings[extra].colour = placed.section->colour;
+                        if (isParameterIndex (extra))
+                            design->uiSettings[extra].colour = placed.section->colour;
                 }
     }
 
