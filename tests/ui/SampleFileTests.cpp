@@ -422,6 +422,22 @@ TEST_F (SampleFileTest, AFileWhoseChunkClaimsMoreThanItHoldsIsRefusedWithoutAllo
     }
 }
 
+TEST_F (SampleFileTest, AnAiffMarkerCountBeyondItsChunkReadsOnlyTheMarkersInIt)
+{
+    // The MARK chunk counts 65535 markers and holds one; the reader used to read on past the chunk and the file,
+    // adding metadata for every count.
+    auto bytes = aiffHeader (1, true);
+    bytes.text ("MARK").be (10).be (0xffff, 2).be (1, 2).be (0).be (1, 1).text ("a");
+    const auto file = folder.file ("markers.aiff");
+    ASSERT_TRUE (bytes.sized (true).writeTo (file));
+
+    const auto reader = view().openReader (file);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->metadataValues["CueLabel0Text"], "a");
+    EXPECT_FALSE (reader->metadataValues.containsKey ("Cue1Identifier"));
+    EXPECT_LT (reader->metadataValues.size(), 10);
+}
+
 TEST_F (SampleFileTest, ASampleBeyondTheViewsLimitsIsRefusedWhateverTheSampler)
 {
     struct Case
