@@ -139,6 +139,15 @@ Bytes aiffHeader (juce::uint32 frames, bool data)
     return b.sized (true);
 }
 
+/** An AIFF file from aiffHeader with its COMM chunk's sample size set to bits. */
+Bytes withSampleBits (Bytes aiff, juce::uint32 bits)
+{
+    Bytes size;
+    size.be (bits, 2);
+    aiff.data.replace (26, 2, size.data);
+    return aiff;
+}
+
 /** Limits the process's address space to what it maps now plus spare bytes, so an allocation beyond fails. */
 void limitAddressSpace (juce::int64 spare)
 {
@@ -463,6 +472,11 @@ TEST_F (SampleFileTest, ASampleBeyondTheViewsLimitsIsRefusedWhateverTheSampler)
         // 54 bytes declaring four million stereo frames and no sound data.
         {"AIFF declaring frames it does not hold", "empty.aiff",
          [] (const juce::File& f) { return aiffHeader (4000000, false).writeTo (f); }},
+        // Without sound data, frames larger than the reader's buffer, or empty: reading them never advanced.
+        {"AIFF of 65296 bits per sample", "wide.aiff",
+         [] (const juce::File& f) { return withSampleBits (aiffHeader (1, false), 65296).writeTo (f); }},
+        {"AIFF of 3 bits per sample", "narrow.aiff",
+         [] (const juce::File& f) { return withSampleBits (aiffHeader (1, false), 3).writeTo (f); }},
     };
     // A sampler that would take anything.
     struct TrustingSampler : SampleViewDelegate
@@ -493,7 +507,7 @@ TEST_F (SampleFileTest, ASampleBeyondTheViewsLimitsIsRefusedWhateverTheSampler)
         view().filesDropped ({file.getFullPathName()}, 10, 10);
         EXPECT_EQ (trusting.loads, 0);
     }
-    EXPECT_EQ (trusting.offered, 3);
+    EXPECT_EQ (trusting.offered, 5);
 }
 
 TEST_F (SampleFileTest, ADragOpensItsFileOnceWhileItHoversAndAgainWhenTheFileChanges)
