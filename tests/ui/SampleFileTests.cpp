@@ -447,6 +447,23 @@ TEST_F (SampleFileTest, AnAiffMarkerCountBeyondItsChunkReadsOnlyTheMarkersInIt)
     EXPECT_LT (reader->metadataValues.size(), 10);
 }
 
+TEST_F (SampleFileTest, AWavWhoseXmlChunkEndsInABrokenUtf8SequenceLoadsWithoutIt)
+{
+    // The XML parser read past the end of such a text (seen under AddressSanitizer); the chunk is now left out.
+    for (const char* chunk : {"axml", "iXML"})
+    {
+        SCOPED_TRACE (chunk);
+        auto bytes = wavHeader();
+        bytes.text (chunk).le (12).text ("<a>\r\r\r\r\r\r\r\r\xfd");
+        const auto file = folder.file (juce::String (chunk) + ".wav");
+        ASSERT_TRUE (bytes.sized (false).writeTo (file));
+        const int loadedBefore = sampler.loaded;
+        view().filesDropped ({file.getFullPathName()}, 10, 10);
+        EXPECT_EQ (sampler.loaded, loadedBefore + 1);
+        EXPECT_EQ (sampler.sample.getNumSamples(), 2);
+    }
+}
+
 TEST_F (SampleFileTest, ASampleBeyondTheViewsLimitsIsRefusedWhateverTheSampler)
 {
     struct Case
