@@ -447,15 +447,27 @@ TEST_F (SampleFileTest, AnAiffMarkerCountBeyondItsChunkReadsOnlyTheMarkersInIt)
     EXPECT_LT (reader->metadataValues.size(), 10);
 }
 
-TEST_F (SampleFileTest, AWavWhoseXmlChunkEndsInABrokenUtf8SequenceLoadsWithoutIt)
+TEST_F (SampleFileTest, AWavWhoseXmlChunkTheXmlParserWouldReadPastLoadsWithoutIt)
 {
-    // The XML parser read past the end of such a text (seen under AddressSanitizer); the chunk is now left out.
-    for (const char* chunk : {"axml", "iXML"})
+    // The XML parser read past the end of these texts (seen under AddressSanitizer): one ending in a broken
+    // UTF-8 sequence, one with a character reference beyond Unicode. The chunks are left out.
+    struct Case
     {
-        SCOPED_TRACE (chunk);
+        const char* chunk;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"axml", "<a>\r\r\r\r\r\r\r\r\xfd"},
+        {"iXML", "<a>\r\r\r\r\r\r\r\r\xfd"},
+        {"iXML", "<a>b&#xdddddddd;&#xdddddddd;</a>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.chunk + (" " + c.text));
         auto bytes = wavHeader();
-        bytes.text (chunk).le (12).text ("<a>\r\r\r\r\r\r\r\r\xfd");
-        const auto file = folder.file (juce::String (chunk) + ".wav");
+        bytes.text (c.chunk).le (static_cast<juce::uint32> (c.text.size()));
+        bytes.data += c.text;
+        const auto file = folder.file ("xml.wav");
         ASSERT_TRUE (bytes.sized (false).writeTo (file));
         const int loadedBefore = sampler.loaded;
         view().filesDropped ({file.getFullPathName()}, 10, 10);
