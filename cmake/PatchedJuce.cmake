@@ -10,7 +10,9 @@
 # - juce-7.0.5-wav-reader-chunk-size-check.patch and juce-7.0.5-aiff-reader-chunk-size-check.patch: the WAV and
 #   AIFF readers read metadata chunks into blocks as large as the chunk headers claim, so a file of a few bytes
 #   that claims a 4 GB chunk makes them allocate 4 GB (and crash when that fails). The patches fail the reader on a
-#   chunk that claims more than the stream holds and keep their walks within their chunks.
+#   chunk that claims more than the stream holds and keep their walks within their chunks; the AIFF format also
+#   refuses frames its reader cannot step through, and the WAV reader leaves out the XML chunks (the framework's
+#   XML parser is not made for hostile text).
 #
 # How: include this file right after find_package(JUCE). At configure time the module tree is copied into the
 # build tree, the patches are applied to the copy, and the JUCE module targets (sources, include folders, module
