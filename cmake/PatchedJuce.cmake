@@ -1,12 +1,18 @@
 # Builds every JUCE module target against a patched copy of Debian's JUCE module tree.
 #
-# Why: two faults of JUCE 7.0.5's VST3 wrapper, each mended by one patch in patches/:
+# Why: faults of JUCE 7.0.5's VST3 wrapper and audio file readers, each mended by one patch in patches/:
 # - juce-7.0.5-vst3-channel-mapping-by-reference.patch: the wrapper copies each bus's channel mapping (it holds a
 #   std::vector) on every processed block, so every block allocates and frees on the audio thread. JUCE 7.0.6 binds
 #   the mapping by reference; the patch is that one-line change.
 # - juce-7.0.5-vst3-private-state-size-check.patch: the wrapper trusts the size stored before the private section at
 #   the end of a component state and reads that far outside the state; a project with a wrong size crashes the
 #   host. The patch checks the size against the bytes present before anything is read.
+# - juce-7.0.5-wav-reader-chunk-size-check.patch and juce-7.0.5-aiff-reader-chunk-size-check.patch: the WAV and
+#   AIFF readers read metadata chunks into blocks as large as the chunk headers claim, so a file of a few bytes
+#   that claims a 4 GB chunk makes them allocate 4 GB (and crash when that fails). The patches fail the reader on a
+#   chunk that claims more than the stream holds and keep their walks within their chunks; the AIFF format also
+#   refuses frames its reader cannot step through, and the WAV reader leaves out the XML chunks (the framework's
+#   XML parser is not made for hostile text).
 #
 # How: include this file right after find_package(JUCE). At configure time the module tree is copied into the
 # build tree, the patches are applied to the copy, and the JUCE module targets (sources, include folders, module
@@ -27,7 +33,11 @@ set(_veltrane_juce_patches
     "juce-7.0.5-vst3-channel-mapping-by-reference.patch"
     "juce_audio_processors/format_types/juce_VST3Common.h"
     "juce-7.0.5-vst3-private-state-size-check.patch"
-    "juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp")
+    "juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp"
+    "juce-7.0.5-wav-reader-chunk-size-check.patch"
+    "juce_audio_formats/codecs/juce_WavAudioFormat.cpp"
+    "juce-7.0.5-aiff-reader-chunk-size-check.patch"
+    "juce_audio_formats/codecs/juce_AiffAudioFormat.cpp")
 set(_veltrane_juce_system_tree "${JUCE_MODULES_DIR}")
 set(_veltrane_juce_copy "${CMAKE_BINARY_DIR}/juce-modules")
 set(_veltrane_juce_stamp "${_veltrane_juce_copy}/.veltrane-patched")
@@ -84,7 +94,7 @@ if(EXISTS "${_veltrane_juce_stamp}")
     file(READ "${_veltrane_juce_stamp}" _veltrane_juce_current_stamp)
 endif()
 if(NOT _veltrane_juce_current_stamp STREQUAL _veltrane_juce_stamp_text)
-    message(STATUS "Copying the JUCE modules to ${_veltrane_juce_copy} and applying the VST3 wrapper fixes")
+    message(STATUS "Copying the JUCE modules to ${_veltrane_juce_copy} and applying the fixes")
     file(REMOVE_RECURSE "${_veltrane_juce_copy}")
     # Timestamps are kept, so unchanged module files never look new to the build or the compiler cache.
     file(COPY "${_veltrane_juce_system_tree}/" DESTINATION "${_veltrane_juce_copy}")

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build tree side by side for the given number of seconds, starting
 # from seed inputs written by this version (factory presets, host states, settings files, answers,
-# names, favourites texts, settings keys, projects as the VST3 wrapper stores them) and from the
-# inputs earlier runs in that tree found. Prints each target's run count; fails when any target
+# names, favourites texts, settings keys, projects as the VST3 wrapper stores them, audio files) and
+# from the inputs earlier runs in that tree found. Prints each target's run count; fails when any target
 # reports a fault (its input is kept in <tree>/fuzz-findings/<target>/). Naming targets runs only those.
 # Usage: scripts/fuzz.sh <fuzz build tree> [seconds] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree="${1:?usage: scripts/fuzz.sh <fuzz build tree> [seconds]}"
 seconds="${2:-60}"
-targets=(preset_text host_state component_state settings_file settings_keys favourites_text online_answer typed_name)
+targets=(preset_text host_state component_state settings_file settings_keys favourites_text online_answer typed_name
+    audio_file)
 if (($# > 2)); then
     targets=("${@:3}")
 fi
 
-# A smaller quarantine keeps eight instrumented processes side by side within memory.
+# A smaller quarantine keeps nine instrumented processes side by side within memory.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:symbolize=1:quarantine_size_mb=64"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
@@ -27,7 +28,10 @@ pids=()
 for target in "${targets[@]}"; do
     mkdir -p "$tree/fuzz-corpus/$target" "$tree/fuzz-findings/$target"
     dictionary=()
-    case "$target" in preset_text | host_state | component_state) dictionary=(-dict=tests/fuzz/xml.dict) ;; esac
+    case "$target" in
+    preset_text | host_state | component_state) dictionary=(-dict=tests/fuzz/xml.dict) ;;
+    audio_file) dictionary=(-dict=tests/fuzz/audio.dict) ;;
+    esac
     "$tree/tests/fuzz/fuzz_$target" "${dictionary[@]}" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$tree/fuzz-findings/$target/" \
         "$tree/fuzz-corpus/$target" "$seeds/$target" >"$tree/fuzz-findings/$target.log" 2>&1 &

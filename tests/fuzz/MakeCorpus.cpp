@@ -1,7 +1,8 @@
 // Writes the seed inputs of the fuzz targets from what this version writes today: every factory preset file and a
 // pack description, the host state of the processor with each factory preset loaded (alone, and as the VST3
 // wrapper stores it, with its private section), settings files written by our writer and by the framework's own
-// with favourites whose names hold quotes, favourites texts and settings keys, and a few answers and names.
+// with favourites whose names hold quotes, favourites texts and settings keys, a few answers and names, and short
+// audio files written by the framework's own writers (WAV and AIFF with their metadata chunks, FLAC, Ogg Vorbis).
 // Usage: make_fuzz_corpus <folder>; one subfolder per target.
 
 #include "FuzzSupport.h"
@@ -9,6 +10,9 @@
 #include "Input/SettingsFile.h"
 #include "VeltraneFactoryPresets.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
 #include <fstream>
 #include <iostream>
 
@@ -39,6 +43,71 @@ void withPrivateSection (juce::MemoryBlock& state)
     out.write (privateData.getData(), privateData.getDataSize());
     out.writeInt64 (static_cast<juce::int64> (privateData.getDataSize()));
     out << "JUCEPrivateData";
+}
+
+/** Writes frames of a quiet sine per channel in format, with metadata, as the seed name; nothing when this build
+    cannot write that kind. */
+void writeAudioSeed (const juce::File& folder, const juce::String& name, juce::AudioFormat& format, int channels,
+                     int frames, int bits, const juce::StringPairArray& metadata, int quality = 0)
+{
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name);
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    if (! stream->openedOk())
+        return;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (stream.get(), 44100.0, static_cast<unsigned int> (channels), bits, metadata, quality));
+    if (writer == nullptr)
+        return;
+    stream.release(); // the writer owns it now
+    juce::AudioBuffer<float> buffer (channels, frames);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < frames; ++i)
+            buffer.setSample (c, i, 0.25f * std::sin (0.05f * static_cast<float> ((c + 1) * i)));
+    writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+}
+
+void writeAudioSeeds (const juce::File& folder)
+{
+    juce::StringPairArray wavMetadata (juce::WavAudioFormat::createBWAVMetadata (
+        "A seed", "TORVIK", "seed-1", juce::Time (2026, 0, 1, 12, 0), 4410, "A=PCM,F=44100,W=16,M=stereo"));
+    wavMetadata.set ("MidiUnityNote", "60");
+    wavMetadata.set ("NumSampleLoops", "1");
+    wavMetadata.set ("Loop0Start", "10");
+    wavMetadata.set ("Loop0End", "50");
+    wavMetadata.set ("LowNote", "36");
+    wavMetadata.set ("HighNote", "96");
+    wavMetadata.set ("NumCuePoints", "2");
+    wavMetadata.set ("Cue0Identifier", "1");
+    wavMetadata.set ("Cue0Offset", "8");
+    wavMetadata.set ("Cue1Identifier", "2");
+    wavMetadata.set ("Cue1Offset", "40");
+    wavMetadata.set ("NumCueLabels", "1");
+    wavMetadata.set ("CueLabel0Identifier", "1");
+    wavMetadata.set ("CueLabel0Text", "start");
+    wavMetadata.set (juce::WavAudioFormat::riffInfoTitle, "Seed");
+    juce::StringPairArray aiffMetadata;
+    aiffMetadata.set ("MidiUnityNote", "60");
+    aiffMetadata.set ("NumCuePoints", "1");
+    aiffMetadata.set ("NumCueLabels", "1");
+    aiffMetadata.set ("Cue0Identifier", "1");
+    aiffMetadata.set ("Cue0Offset", "8");
+    aiffMetadata.set ("CueLabel0Identifier", "1");
+    aiffMetadata.set ("CueLabel0Text", "start");
+
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    juce::FlacAudioFormat flac;
+    juce::OggVorbisAudioFormat ogg;
+    writeAudioSeed (folder, "mono16.wav", wav, 1, 64, 16, {});
+    writeAudioSeed (folder, "stereo24-metadata.wav", wav, 2, 64, 24, wavMetadata);
+    writeAudioSeed (folder, "stereo32.wav", wav, 2, 32, 32, {});
+    writeAudioSeed (folder, "stereo16.aiff", aiff, 2, 64, 16, {});
+    writeAudioSeed (folder, "mono24-metadata.aiff", aiff, 1, 64, 24, aiffMetadata);
+    writeAudioSeed (folder, "stereo16.flac", flac, 2, 256, 16, {});
+    writeAudioSeed (folder, "mono24.flac", flac, 1, 128, 24, {});
+    writeAudioSeed (folder, "stereo.ogg", ogg, 2, 512, 16, {});
 }
 
 const juce::String quotedFavourites ("USER/12\" BASS\nFACTORY/SHAKY\nUSER/\"NICK\"\nUSER/A\"B/C\n");
@@ -128,6 +197,8 @@ int main (int argc, char** argv)
     writeSeed (names, "plain", "My Sound");
     writeSeed (names, "accented", "\xc3\x89lan vital 2");
     writeSeed (names, "device", "COM1.sound");
+
+    writeAudioSeeds (root.getChildFile ("audio_file"));
 
     std::cout << "wrote seeds of " << presets << " factory presets into " << root.getFullPathName() << std::endl;
     std::_Exit (0); // the processor is shared for a whole fuzz run and is not torn down

@@ -65,36 +65,38 @@ struct SamplerParameters
     Parameter crossfade{8, "Crossfade", 0.0f, 100.0f, 0.0f, ParameterUnit::Percent, {}, 1.0f};
 };
 
-/** A small sampler behind a sample editor. An audio file's header is outside input: the frame and channel counts
-    it declares are checked before anything is allocated, and a file beyond maxFrames or of more than two
-    channels is refused. A loaded sample is shown in the container, if one is set. */
+/** A small sampler behind a sample editor. It trusts the view to hand over only readers whose declared sample it
+    takes (SampleView::isAcceptable): one beyond the view's limits fails the test and is not read. A loaded
+    sample is shown in the container, if one is set. */
 class TestSampler : public SampleViewDelegate
 {
 public:
-    /** About 95 seconds at 44.1 kHz. */
-    static constexpr juce::int64 maxFrames = juce::int64 (1) << 22;
-    static constexpr unsigned int maxChannels = 2;
-
-    /** Whether a reader's declared sample can be taken. */
-    static bool acceptable (const juce::AudioFormatReader* reader)
+    /** Whether a reader handed over stays within the view's limits. */
+    static bool withinLimits (const juce::AudioFormatReader* reader)
     {
-        return reader != nullptr && reader->numChannels >= 1 && reader->numChannels <= maxChannels &&
-               reader->lengthInSamples >= 1 && reader->lengthInSamples <= maxFrames;
+        return reader->numChannels >= 1 && reader->numChannels <= SampleView::maxSampleChannels &&
+               reader->lengthInSamples >= 1 && reader->lengthInSamples <= SampleView::maxSampleFrames;
     }
 
     bool canLoadSample (juce::AudioFormatReader* reader) override
     {
         const std::unique_ptr<juce::AudioFormatReader> owned (reader);
         ++asked;
-        return acceptable (reader);
+        if (reader == nullptr)
+            return false;
+        EXPECT_TRUE (withinLimits (reader)) << "the view offered a sample beyond its limits";
+        return withinLimits (reader);
     }
 
     void loadSampleFromReader (juce::AudioFormatReader* reader) override
     {
         const std::unique_ptr<juce::AudioFormatReader> owned (reader);
         ++loadCalls;
-        if (! acceptable (reader))
+        if (! withinLimits (reader))
+        {
+            ADD_FAILURE() << "the view handed over a sample beyond its limits";
             return;
+        }
         const auto channels = static_cast<int> (reader->numChannels);
         const auto frames = static_cast<int> (reader->lengthInSamples);
         juce::AudioBuffer<float> read (channels, frames);

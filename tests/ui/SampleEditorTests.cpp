@@ -164,9 +164,14 @@ TEST_F (SampleEditorTest, CroppingHandsTheMarkersRangeToTheSamplerAndResetsThem)
     EXPECT_FLOAT_EQ (plain ("Start"), 0.0f);
     EXPECT_FLOAT_EQ (plain ("End"), 100.0f);
 
+    // Without a sampler nothing is cropped, so the markers stay where they are.
     container.setDelegate (nullptr);
+    setHost ("Start", 30.0f);
+    setHost ("End", 60.0f);
     container.cropSample();
     EXPECT_EQ (sampler.crops.size(), 1u);
+    EXPECT_FLOAT_EQ (plain ("Start"), 30.0f);
+    EXPECT_FLOAT_EQ (plain ("End"), 60.0f);
 }
 
 TEST_F (SampleEditorDragTest, ANewSampleSetsTheZoomLimitAndResetsTheZoomAtTheNextUpdate)

@@ -83,10 +83,42 @@ void SampleView::update()
     sampleWindow->update();
 }
 
+bool SampleView::isAcceptable (const juce::AudioFormatReader& reader, juce::int64 sourceBytes)
+{
+    if (reader.numChannels < 1 || reader.numChannels > maxSampleChannels || reader.lengthInSamples < 1 ||
+        reader.lengthInSamples > maxSampleFrames)
+        return false;
+    static const juce::StringArray uncompressedFormats{juce::WavAudioFormat().getFormatName(),
+                                                       juce::AiffAudioFormat().getFormatName()};
+    if (! uncompressedFormats.contains (reader.getFormatName()))
+        return true;
+    // Both factors are capped above, so the product cannot overflow.
+    return reader.lengthInSamples * static_cast<juce::int64> (reader.numChannels) <= sourceBytes;
+}
+
+std::unique_ptr<juce::AudioFormatReader> SampleView::openReader (const juce::File& file)
+{
+    for (int i = 0; i < formatManager.getNumKnownFormats(); ++i)
+    {
+        auto* format = formatManager.getKnownFormat (i);
+        if (! format->canHandleFile (file))
+            continue;
+        auto stream = file.createInputStream();
+        if (stream == nullptr)
+            return nullptr;
+        const auto sourceBytes = stream->getTotalLength();
+        std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (stream.release(), true));
+        if (reader != nullptr)
+            return isAcceptable (*reader, sourceBytes) ? std::move (reader) : nullptr;
+    }
+    return nullptr;
+}
+
 void SampleView::loadFile (const juce::File& file)
 {
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
-    if (delegate != nullptr && reader != nullptr)
+    if (delegate == nullptr)
+        return;
+    if (auto reader = openReader (file))
         delegate->loadSampleFromReader (reader.release());
 }
 
@@ -119,12 +151,17 @@ void SampleView::paint (juce::Graphics& g)
 
 bool SampleView::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    if (files.isEmpty())
+    if (files.isEmpty() || delegate == nullptr)
         return false;
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (juce::File (files[0])));
-    if (delegate == nullptr)
-        return false;
-    return delegate->canLoadSample (reader.release());
+    // Asked at every move of a drag: the file is opened once, and again only when it or the delegate changed.
+    const juce::File file (files[0]);
+    DragAnswer answer{file.getFullPathName(), file.getSize(), file.getLastModificationTime(), delegate, false};
+    if (dragAnswer && dragAnswer->path == answer.path && dragAnswer->size == answer.size &&
+        dragAnswer->modified == answer.modified && dragAnswer->askedDelegate == answer.askedDelegate)
+        return dragAnswer->interested;
+    answer.interested = delegate->canLoadSample (openReader (file).release());
+    dragAnswer = answer;
+    return answer.interested;
 }
 
 void SampleView::fileDragEnter (const juce::StringArray&, int, int)
@@ -135,12 +172,14 @@ void SampleView::fileDragEnter (const juce::StringArray&, int, int)
 
 void SampleView::fileDragExit (const juce::StringArray&)
 {
+    dragAnswer.reset();
     isDraggingOver = false;
     repaint();
 }
 
 void SampleView::filesDropped (const juce::StringArray& files, int, int)
 {
+    dragAnswer.reset();
     if (! files.isEmpty())
         loadFile (juce::File (files[0]));
     isDraggingOver = false;

@@ -210,7 +210,8 @@ void SampleViewContainer::loadSample()
 
 void SampleViewContainer::cropSample()
 {
-    if (startParameter == nullptr || endParameter == nullptr)
+    // Without a sampler nothing is cropped, so the markers stay where they are.
+    if (startParameter == nullptr || endParameter == nullptr || sampleView->delegate == nullptr)
         return;
     sampleView->cropSample (HostParameterAssignment::plainValue (*startParameter) / 100.0f,
                             HostParameterAssignment::plainValue (*endParameter) / 100.0f);

@@ -55,7 +55,8 @@ public:
 
     /** Opens the file dialog; a chosen file is loaded through the delegate. */
     void loadSample();
-    /** Has the delegate crop the sample to the start and end markers, then resets them to the whole sample. */
+    /** Has the delegate crop the sample to the start and end markers, then resets them to the whole sample;
+        without a delegate nothing changes. */
     void cropSample();
     /** Not owned; null to detach the sampler side before it goes. */
     void setDelegate (SampleViewDelegate* newDelegate);
