@@ -1,5 +1,6 @@
 #include "ControlWidgetTestSupport.h"
 
+#include "LookAndFeel/CommonLookAndFeel.h"
 #include "UI/Controls/Slider/DoubleSliderContainer.h"
 
 #include <cmath>
@@ -189,7 +190,8 @@ TEST_F (FrequencyRangeTest, AGreyCellDimsOnlyTheBand)
 TEST_F (FrequencyRangeTest, NeitherFrequencyIsWrittenAcrossAHandle)
 {
     // A narrow strip, as the gallery's cell: with the high bound near the right edge its text has no room in the
-    // corner and is written on the band's side of the handle instead.
+    // corner and is written on the band's side of the handle instead; where the band is too narrow for both texts
+    // too, each stays in its corner in a smaller font.
     struct Case
     {
         int width;
@@ -199,7 +201,12 @@ TEST_F (FrequencyRangeTest, NeitherFrequencyIsWrittenAcrossAHandle)
                           {210, 200.0f, 2992.0f},
                           {400, 250.0f, 4000.0f},
                           {140, 30.0f, 15000.0f},
-                          {140, 1000.0f, 19000.0f}};
+                          {140, 1000.0f, 19000.0f},
+                          {135, 200.0f, 2992.0f},
+                          {160, 200.0f, 2992.0f},
+                          {180, 200.0f, 2992.0f},
+                          {260, 200.0f, 2992.0f},
+                          {160, 1000.0f, 2000.0f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.width) + " wide, " + juce::String (c.lowHertz) + " to " +
@@ -222,6 +229,7 @@ TEST_F (FrequencyRangeTest, NeitherFrequencyIsWrittenAcrossAHandle)
             const auto text = label.getBorderSize().subtractedFrom (label.getBounds()).toFloat();
             // The whole text fits its label, and the label lies inside the strip and clear of the handle.
             EXPECT_GE (text.getWidth(), textWidth);
+            EXPECT_GE (font.getHeight(), 0.6f * CommonLookAndFeel::getValueFont().getHeight()) << "still legible";
             EXPECT_GE (label.getX(), 0);
             EXPECT_LE (label.getRight(), view.getWidth());
             EXPECT_TRUE (label.getRight() <= handle - 2.0f || label.getX() >= handle + 2.0f)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -207,20 +208,36 @@ juce::Range<float> DoubleSliderView::labelSpan (float viewWidth, float handleX, 
 
 void DoubleSliderView::placeLabels (float lowX, float highX)
 {
-    const auto textWidth = [] (const juce::Label& label)
-    {
-        return label.getFont().getStringWidthFloat (label.getText()) +
-               static_cast<float> (label.getBorderSize().getLeftAndRight()) + 2.0f;
-    };
+    // Widths are measured in the full value font, whatever size a narrow band gave the labels last time.
+    const auto valueFont = CommonLookAndFeel::getValueFont();
+    // The room a label takes besides its text: its border, a pixel on either side.
+    const auto margin = [] (const juce::Label& label)
+    { return static_cast<float> (label.getBorderSize().getLeftAndRight()) + 2.0f; };
+    const auto textWidth = [&valueFont, &margin] (const juce::Label& label)
+    { return valueFont.getStringWidthFloat (label.getText()) + margin (label); };
     const float width = static_cast<float> (getWidth());
-    const auto lowSpan = labelSpan (width, lowX, textWidth (lowLabel), false);
-    const auto highSpan = labelSpan (width, highX, textWidth (highLabel), true);
+    const float lowWidth = textWidth (lowLabel), highWidth = textWidth (highLabel);
+    auto lowSpan = labelSpan (width, lowX, lowWidth, false);
+    auto highSpan = labelSpan (width, highX, highWidth, true);
+    lowLabel.setFont (valueFont);
+    highLabel.setFont (valueFont);
     if (lowSpan.intersects (highSpan))
     {
-        // A band too narrow for both texts beside their handles: both stay in their corners.
-        lowLabel.setBounds (getLocalBounds());
-        highLabel.setBounds (getLocalBounds());
-        return;
+        // A band too narrow for both texts beside their handles: each stays in its corner, in a smaller font where
+        // the corner is narrower than its text, so that neither is written across a handle.
+        const float clear = handleHalfWidth + handleGap;
+        lowSpan = {0.0f, std::max (lowX - clear, 0.0f)};
+        highSpan = {std::min (highX + clear, width), width};
+        for (const auto& [label, span, needed] :
+             {std::tuple<juce::Label*, juce::Range<float>, float> (&lowLabel, lowSpan, lowWidth),
+              std::tuple<juce::Label*, juce::Range<float>, float> (&highLabel, highSpan, highWidth)})
+        {
+            // Two pixels less, for the whole pixels the bounds are rounded to below.
+            const float room = span.getLength() - 2.0f - margin (*label), text = needed - margin (*label);
+            if (room < text && text > 0.0f)
+                label->setFont (
+                    valueFont.withHeight (valueFont.getHeight() * std::max (room / text, minimumLabelScale)));
+        }
     }
     // Whole pixels inside each span, so that rounding never brings the text onto the handle.
     for (const auto& [label, span] : {std::pair<juce::Label*, juce::Range<float>> (&lowLabel, lowSpan),
@@ -234,8 +251,6 @@ void DoubleSliderView::placeLabels (float lowX, float highX)
 
 void DoubleSliderView::resized()
 {
-    lowLabel.setFont (CommonLookAndFeel::getValueFont());
-    highLabel.setFont (CommonLookAndFeel::getValueFont());
     placeLabels (lowLocation.load() * static_cast<float> (getWidth()),
                  highLocation.load() * static_cast<float> (getWidth()));
 }

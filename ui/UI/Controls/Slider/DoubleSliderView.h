@@ -66,10 +66,14 @@ private:
     /** Writes the frequency at location x of one bound. */
     void updateValue (float x, juce::RangedAudioParameter* hostParameter, const ParameterSettings* settings);
     void dragStep (const juce::MouseEvent& e);
-    /** Gives each label the bounds of its labelSpan for the handles at lowX and highX (pixels), or, when the two
-        spans meet, the whole view as before. */
+    /** Gives each label the bounds of its labelSpan for the handles at lowX and highX (pixels) in the value font,
+        or, when the two spans meet, its corner, in a font made smaller (down to minimumLabelScale) where the text
+        is wider than the corner. */
     void placeLabels (float lowX, float highX);
     juce::Colour zoneColour (std::size_t zone, bool dimmed) const;
+
+    /** The smallest a label's font becomes in a narrow corner, as a part of the value font's height. */
+    static constexpr float minimumLabelScale = 0.6f;
 
     float pressLocation = 0.0f;
     float pressLowLocation = 0.0f;
