@@ -16,6 +16,13 @@ void store (float& field, float value, float low, float high)
     if (! std::isnan (value))
         field = juce::jlimit (low, high, value);
 }
+
+/** How far the curves travel, in points, per millisecond at a rate; in double, so that taking whole periods off
+    the elapsed time keeps its phase over any run. */
+double travelPerMillisecond (float rate)
+{
+    return std::sqrt (static_cast<double> (rate)) / 30.0 * 0.4;
+}
 } // namespace
 
 MultiCurvesComponent::MultiCurvesComponent()
@@ -96,7 +103,7 @@ void MultiCurvesComponent::update()
     // elapsed time stays small enough for a float to hold every frame's step: a time that only grew would move the
     // curves in ever coarser steps and, after some three days, not at all.
     const double elapsed = static_cast<double> (elapsedMs) + milliseconds;
-    const double period = static_cast<double> (segments) * 0.5 / (std::sqrt (static_cast<double> (rate)) / 30.0 * 0.4);
+    const double period = static_cast<double> (segments) * 0.5 / travelPerMillisecond (rate);
     elapsedMs = static_cast<float> (period > 0.0 && std::isfinite (period) ? std::fmod (elapsed, period) : elapsed);
 }
 
@@ -124,7 +131,7 @@ void MultiCurvesComponent::paint (juce::Graphics& g)
     const int lines = juce::jlimit (0, colourRows, delayLinesCount);
     if (channelsCount > 0)
     {
-        const float t = std::sqrt (rate) / 30.0f * elapsedMs * 0.4f;
+        const float t = static_cast<float> (travelPerMillisecond (rate)) * elapsedMs;
         for (int k = std::min (channelsCount, 2) - 1; k >= 0; --k)
             for (int i = lines - 1; i >= 0; --i)
             {
