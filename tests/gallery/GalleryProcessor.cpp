@@ -93,7 +93,8 @@ GalleryEditor::GalleryEditor (PluginProcessor& owner)
     for (auto& grain : grains)
         grainPointers.push_back (grain.data());
     handOverTables();
-    startSeconds = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    const double openedAt = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    clock = [openedAt] { return juce::Time::getMillisecondCounterHiRes() / 1000.0 - openedAt; };
     feedViews (0.0);
 }
 
@@ -135,7 +136,7 @@ void GalleryEditor::handOverTables()
 void GalleryEditor::timerCallback()
 {
     Editor::timerCallback();
-    feedViews (juce::Time::getMillisecondCounterHiRes() / 1000.0 - startSeconds);
+    feedViews (clock());
 }
 
 void GalleryEditor::showPage (int page)

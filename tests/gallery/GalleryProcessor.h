@@ -7,6 +7,7 @@
 #include "UI/Controls/MutableContainer/MutableConfiguration.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,10 +19,15 @@ public:
     explicit GalleryEditor (PluginProcessor& owner);
     ~GalleryEditor() override;
 
-    /** The framework's tick, then the views that a product feeds through setters are fed, moving with time. */
+    /** Seconds since the window opened: real time unless a test sets the clock. */
+    using Clock = std::function<double()>;
+
+    /** The framework's tick, then the views that a product feeds through setters are fed, moving with the clock. */
     void timerCallback() override;
     /** Feeds those views as they would be at seconds, as a product's editor would on its tick. */
     void feedViews (double seconds);
+    /** Replaces the real-time clock that the tick moves the views with (tests set the time themselves). */
+    void setClock (Clock newClock) { clock = std::move (newClock); }
     /** Shows the page with its selector button lit, as a click on that button does. */
     void showPage (int page);
 
@@ -56,7 +62,7 @@ private:
     std::vector<float*> sampleChannels;
     std::vector<std::array<float, 10>> grains;
     std::vector<float*> grainPointers;
-    double startSeconds = 0.0;
+    Clock clock;
 };
 
 /** A stereo effect over the gallery kernel, without presets, whose editor is the gallery. */

@@ -71,7 +71,11 @@ protected:
         std::unique_ptr<GalleryEditor> editor (dynamic_cast<GalleryEditor*> (processor.createEditor()));
         EXPECT_NE (editor, nullptr);
         if (editor != nullptr)
+        {
+            // The test ticks the window itself, at times it sets.
             editor->stopTimer();
+            editor->setClock ([this] { return seconds; });
+        }
         return editor;
     }
 
@@ -143,6 +147,8 @@ protected:
 
     TemporaryHome home;
     GalleryProcessor processor;
+    /** The time since the window opened that its views are fed at. */
+    double seconds = 0.0;
 };
 } // namespace
 
@@ -200,7 +206,7 @@ TEST_F (GalleryTest, TicksWithMovingValuesAndEveryCellPaintsWhatItsKindPaintsAtT
         setPlainValue (processor, "PadX", 0.5f + 0.4f * std::sin (tick * 0.1f));
         setPlainValue (processor, "LowFrequency", 100.0f + 5.0f * static_cast<float> (tick));
         setPlainValue (processor, "TablePosition", static_cast<float> (tick % 60) / 60.0f);
-        editor->feedViews (tick / 60.0);
+        seconds = tick / 60.0; // however long the machine takes between ticks
         if (tick % 17 == 0)
             editor->showPage ((tick / 17) % pageCount);
         editor->timerCallback();
