@@ -275,6 +275,55 @@ TEST_F (DoubleFilterTest, APeakFilterDragsItsGainVertically)
     EXPECT_EQ (plain ("LowRes"), 6.0f);
 }
 
+TEST_F (DoubleFilterTest, APeaksHandleStandsAtItsLimitedGainAndEveryOtherTypesAtItsResonance)
+{
+    // The first filter's gain reaches ±48 dB, beyond the graph's ±24 dB; the second filter is off.
+    build ({p ("LowFreq"), p ("LowRes"), p ("WideGain"), p ("LowOn")},
+           {p ("HighFreq"), p ("HighRes"), nullptr, p ("HighOn")});
+    setHost ("HighOn", 0.0f);
+    struct Case
+    {
+        const char* name;
+        BiquadFilterType type;
+        float resonance, gain;
+        float level; // the height of the handle's centre on the graph's decibel axis
+    };
+    const Case cases[] = {
+        {"peak, gain 12 dB", BiquadFilterType::Peak, 6.0f, 12.0f, 12.0f},
+        {"peak, gain -18 dB", BiquadFilterType::Peak, 6.0f, -18.0f, -18.0f},
+        {"peak, gain 0 dB under a high resonance", BiquadFilterType::Peak, 20.0f, 0.0f, 0.0f},
+        {"peak, gain 24 dB: the top", BiquadFilterType::Peak, -6.0f, 24.0f, 24.0f},
+        {"peak, gain 30 dB: held at the top", BiquadFilterType::Peak, -6.0f, 30.0f, 24.0f},
+        {"peak, gain 48 dB: held at the top", BiquadFilterType::Peak, 0.0f, 48.0f, 24.0f},
+        {"peak, gain -40 dB: held at the bottom", BiquadFilterType::Peak, 12.0f, -40.0f, -24.0f},
+        {"low-pass", BiquadFilterType::LowPass, 6.0f, 18.0f, 6.0f},
+        {"low-pass at the top", BiquadFilterType::LowPass, 24.0f, -30.0f, 24.0f},
+        {"high-pass", BiquadFilterType::HighPass, -12.0f, 18.0f, -12.0f},
+        {"band-pass", BiquadFilterType::BandPass, 9.0f, -20.0f, 9.0f},
+        {"notch", BiquadFilterType::Notch, -3.0f, 30.0f, -3.0f},
+        {"low shelf", BiquadFilterType::LowShelf, 15.0f, -9.0f, 15.0f},
+        {"high shelf", BiquadFilterType::HighShelf, -20.0f, 10.0f, -20.0f},
+        {"all-pass", BiquadFilterType::AllPass, 0.0f, 40.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setHost ("LowFreq", 1000.0f);
+        setHost ("LowRes", c.resonance);
+        setHost ("WideGain", c.gain);
+        ASSERT_EQ (plain ("WideGain"), c.gain);
+        filter->setType (0, c.type);
+        tick();
+        const auto w = static_cast<float> (view().getWidth());
+        const auto h = static_cast<float> (view().getHeight());
+        ASSERT_FALSE (view().getHandlePath (0).isEmpty());
+        const auto centre = view().getHandlePath (0).getBounds().getCentre();
+        EXPECT_NEAR (centre.x, w * std::log2 (1000.0f / 12.0f) / 11.0f, 0.01f);
+        EXPECT_NEAR (centre.y, h - (c.level + 24.0f) * h / 48.0f, 0.01f);
+    }
+    filter->setType (0, BiquadFilterType::LowPass);
+}
+
 TEST_F (DoubleFilterTest, WithNeitherFilterOnAPressChangesNothingAndEachDragIsOneUndoStep)
 {
     setHost ("LowOn", 0.0f);

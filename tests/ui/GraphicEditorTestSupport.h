@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-/** A processor whose tree holds the parameters of the graphic editors (two filters, an envelope, a curve with a
-    whole-number switch, sixteen steps of which one is whole and one on/off), each with a DSP parameter of the
-    same name, range and unit: whole-number units become integer host parameters and on/off units bool ones. */
+/** A processor whose tree holds the parameters of the graphic editors (two filters and a gain wider than the filter
+    graph, an envelope, a curve with a whole-number switch, sixteen steps of which one is whole and one on/off),
+    each with a DSP parameter of the same name, range and unit: whole-number units become integer host parameters
+    and on/off units bool ones. */
 class GraphicEditorProcessor : public SilentProcessor
 {
 public:
@@ -64,6 +65,8 @@ public:
             else
                 list.push_back ({name, 0.0f, 1.0f, i % 2 == 0 ? 1.0f : 0.25f, ParameterUnit::Plain});
         }
+        // A gain that reaches beyond the filter graph's ±24 dB.
+        list.push_back ({"WideGain", -48.0f, 48.0f, 0.0f, ParameterUnit::Decibels});
         return list;
     }
 

@@ -388,6 +388,67 @@ TEST_F (SampleDisplayTest, DraggingAMarkerReportsItsPlaceInTheWholeSampleClamped
     EXPECT_TRUE (markers.calls.empty());
 }
 
+TEST_F (SampleDisplayTest, WhereTheStartAndEndMarkersOverlapTheStartIsDrawnOnTopAndTakesThePress)
+{
+    MarkerRecorder markers;
+    SampleWindow display (&markers);
+    display.setBounds (0, 0, 800, 200);
+    display.setIsLooping (false);
+    auto& controls = *display.controlView;
+    TestWindow window (display);
+    MouseEvents events (window);
+
+    // The start marker's left edge and the end marker's right edge lie at their positions, each marker m wide.
+    const float m = 7.0f * CommonLookAndFeel::getLineWidth();
+    struct Case
+    {
+        const char* name;
+        float start, end;
+    };
+    const Case cases[] = {
+        {"one on the other", 0.5f, (400.0f + m) / 800.0f},
+        {"the end reaching half way into the start", 0.5f, (400.0f + 0.5f * m) / 800.0f},
+        {"the end's left half over the start's right half", 0.5f, (400.0f + 1.5f * m) / 800.0f},
+        {"one on the other at the sample's beginning", 0.0f, m / 800.0f},
+    };
+    const auto isStartRed = [] (juce::Colour c) { return c.getAlpha() == 255 && sameRgb (c, Torvik::red); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        display.setStart (c.start);
+        display.setEnd (c.end);
+        const auto start = controls.cursors[0]->getBounds();
+        const auto end = controls.cursors[1]->getBounds();
+        const auto overlap = start.getIntersection (end);
+        ASSERT_FALSE (overlap.isEmpty());
+
+        // Drawn: where they overlap, the start's bracket (top and bottom edges, in red) covers the end's (in
+        // yellow), and where its left edge runs through the end's opaque half, that edge shows whole.
+        const auto image = render (controls);
+        for (const int y : {0, overlap.getBottom() - 1})
+        {
+            int notStart = 0;
+            for (int x = overlap.getX(); x < overlap.getRight(); ++x)
+                notStart += isStartRed (image.getPixelAt (x, y)) ? 0 : 1;
+            EXPECT_EQ (notStart, 0) << "pixels not in the start marker's red, of the " << overlap.getWidth()
+                                    << " of row " << y;
+        }
+        if (start.getX() >= end.getCentreX())
+        {
+            EXPECT_TRUE (isStartRed (image.getPixelAt (start.getX(), 100)))
+                << image.getPixelAt (start.getX(), 100).toString();
+        }
+
+        // Picked: a press there drags the start marker, and the end stays where it was.
+        markers.calls.clear();
+        const auto press = overlap.toFloat().getCentre();
+        events.drag (press, {{300.0f, 100.0f}, {200.0f, 100.0f}}, juce::ModifierKeys::leftButtonModifier);
+        EXPECT_EQ (markers.calls, std::vector<std::string> ({"start 0.375", "start 0.250"}));
+        EXPECT_EQ (controls.cursors[0]->value, 0.25f);
+        EXPECT_EQ (controls.cursors[1]->value, c.end);
+    }
+}
+
 TEST_F (SampleDisplayTest, AMarkerInADisplayWithoutWidthReportsNothing)
 {
     MarkerRecorder markers;

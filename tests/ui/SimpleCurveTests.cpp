@@ -208,25 +208,62 @@ TEST_F (SimpleCurveFeedbackTest, DotsAreReadUpToSixteenAndTheBlocksLength)
 TEST_F (SimpleCurveFeedbackTest, ADotSitsOnTheCurveWhereItsOutputIsItsValue)
 {
     auto& view = curve.getView();
-    std::array<float, 2> values{0.5f, 0.5f};
+    std::array<float, 2> values{};
     view.setDotValues (values.data(), values.size());
     curve.setFeedbackValuesCount (2);
-    setHost ("Always", 0.5f);
-    curve.update();
-    const auto image = render (view);
     const auto w = static_cast<float> (view.getWidth());
     const auto h = static_cast<float> (view.getHeight());
-    const float x = w * SimpleCurveView::invertSigmoid (0.5f, 0.5f);
-    const auto centre = image.getPixelAt (juce::roundToInt (x), juce::roundToInt (0.5f * h));
-    EXPECT_TRUE (sameRgb (centre, Torvik::green, 8)) << centre.toString();
-    EXPECT_GT (centre.getAlpha(), 200);
-
-    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), 1.5f, -3.0f})
+    struct Case
     {
-        values.fill (bad);
+        const char* name;
+        bool bipolar;
+        float tension, value;
+        float height;   // of the dot's centre, 0 at the view's bottom and 1 at its top
+        float position; // of the dot's centre, 0 at the view's left and 1 at its right
+    };
+    const auto across = [] (float e, float v) { return SimpleCurveView::invertSigmoid (e, v); };
+    const Case cases[] = {
+        // 0 to 1: the height is the value itself.
+        {"0 to 1, a half", false, 0.5f, 0.5f, 0.5f, across (0.5f, 0.5f)},
+        {"0 to 1, 0.8 on a flatter curve", false, 0.2f, 0.8f, 0.8f, across (0.8f, 0.2f)},
+        // Bipolar: -1 to 1 over the height, so a value e lies at e * 0.5 + 0.5.
+        {"bipolar, a half", true, 0.5f, 0.5f, 0.75f, across (0.5f, 0.5f) * 0.5f + 0.5f},
+        {"bipolar, minus a half", true, 0.5f, -0.5f, 0.25f, across (-0.5f, 0.5f) * 0.5f + 0.5f},
+        {"bipolar, 0 at the centre", true, 0.5f, 0.0f, 0.5f, 0.5f},
+        {"bipolar, 0.8 on a flatter curve", true, 0.2f, 0.8f, 0.9f, across (0.8f, 0.2f) * 0.5f + 0.5f},
+        {"bipolar, -0.8 on a straight one", true, 0.0f, -0.8f, 0.1f, 0.1f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        curve.setUseNegativeCurve (c.bipolar);
+        setHost ("Always", c.tension);
+        values.fill (c.value); // two equal values: one dot
         curve.update();
-        const auto without = render (view);
-        EXPECT_LT (without.getPixelAt (juce::roundToInt (x), juce::roundToInt (0.5f * h)).getAlpha(), 200) << bad;
+
+        // Where the drawn curve passes the dot's column, it is at the dot's height.
+        const float x = w * c.position;
+        const auto points = pathPoints (view.curvePath (view.getLocalBounds().toFloat(), c.tension));
+        const auto after = std::find_if (points.begin() + 1, points.end(), [x] (auto p) { return p.x >= x; });
+        ASSERT_NE (after, points.end());
+        const auto before = *(after - 1);
+        const float curveY = before.y + (after->y - before.y) * (x - before.x) / (after->x - before.x);
+        EXPECT_NEAR (curveY, h * (1.0f - c.height), 0.5f) << "the dot lies on the drawn curve";
+
+        const auto image = render (view);
+        const auto centre = image.getPixelAt (juce::roundToInt (x), juce::roundToInt (h * (1.0f - c.height)));
+        EXPECT_TRUE (sameRgb (centre, Torvik::green, 8)) << centre.toString();
+        EXPECT_GT (centre.getAlpha(), 200) << "the dot, not the curve at half alpha alone";
+
+        for (const float bad : {std::numeric_limits<float>::quiet_NaN(), 1.5f, -3.0f})
+        {
+            values.fill (bad);
+            curve.update();
+            const auto without = render (view);
+            EXPECT_LT (without.getPixelAt (juce::roundToInt (x), juce::roundToInt (h * (1.0f - c.height))).getAlpha(),
+                       200)
+                << bad;
+        }
     }
 }
 
