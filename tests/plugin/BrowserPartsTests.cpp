@@ -1,4 +1,5 @@
 #include "HeaderTestSupport.h"
+#include "WaitForMessages.h"
 
 #include "Preset/PresetDirectory.h"
 #include "UI/Overlays/Browser/CategoriesSelector.h"
@@ -109,10 +110,10 @@ TEST_F (BrowserParts, ThePackPanelShowsCountAndLinkAndOpensOnlyAPlainHttpsAddres
     EXPECT_EQ (view.nameLabel.getText(), "Pack");
     EXPECT_TRUE (view.webLinkButton.isVisible());
     view.webLinkButton.triggerClick();
-    pumpMessages (20); // a triggered click arrives as a message
+    ASSERT_TRUE (WaitFor::postedMessages()); // a triggered click arrives as a posted message
     view.fillPackInfo (&hostile);
     view.webLinkButton.triggerClick();
-    pumpMessages (20);
+    ASSERT_TRUE (WaitFor::postedMessages());
     EXPECT_EQ (opened, (std::vector<juce::String>{"https://packs.torvik.example/pack"}));
 
     const auto picture = view.packImage.getBounds();

@@ -51,7 +51,7 @@ TEST_F (ADSRTest, TheOutlineFollowsTheFourSliders)
         setHost ("Decay", c.decay);
         setHost ("Sustain", c.sustain);
         setHost ("Release", c.release);
-        pumpMessages (50); // the slider attachments follow host changes asynchronously
+        deliverPostedMessages(); // whatever follows host changes asynchronously has followed them
         const auto points = pathPoints (shape.outline());
         ASSERT_EQ (points.size(), 5u);
         EXPECT_EQ (points[0], juce::Point<float> (0.0f, h));
@@ -67,7 +67,7 @@ TEST_F (ADSRTest, TheOutlineFollowsTheFourSliders)
 TEST_F (ADSRTest, DraggingASliderWritesItsParameterAndMovesTheOutline)
 {
     setHost ("Sustain", 0.0f);
-    pumpMessages (50);
+    deliverPostedMessages();
     auto& sustain = envelope.getSlider (2);
     const auto track = sustain.getSlider().getBoundsInParent().translated (sustain.getX(), sustain.getY()).toFloat();
     TestWindow window (envelope);
@@ -136,7 +136,7 @@ TEST_F (ADSRTest, FewerThanFourParametersOrAMissingOneBreakNothing)
     partial.delegate = &recorder;
     partial.attach (processor.treeState);
     setHost ("Attack", 1.0f);
-    pumpMessages (50);
+    deliverPostedMessages();
     partial.update();
     EXPECT_EQ (partial.getShape().attack, 1.0f);
     render (partial);

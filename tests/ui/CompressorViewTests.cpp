@@ -174,7 +174,7 @@ TEST_F (CompressorDragTest, EachPressOpensAnUndoStepAndTheRightButtonMovesNothin
 
     mouse.drag (origin + juce::Point<float> (150, 150), {origin + juce::Point<float> (170, 130)},
                 juce::ModifierKeys::leftButtonModifier);
-    pumpMessages (700);
+    treeRecordsEveryValue();
     mouse.drag (origin + juce::Point<float> (150, 150), {origin + juce::Point<float> (130, 170)},
                 juce::ModifierKeys::leftButtonModifier);
     EXPECT_EQ (undoSteps(), 2);

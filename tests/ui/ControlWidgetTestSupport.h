@@ -2,6 +2,7 @@
 
 #include "SilentProcessor.h"
 #include "UITestSupport.h"
+#include "WaitForTree.h"
 #include "plugin/ProcessorTestSupport.h"
 #include "plugin/TemporaryHome.h"
 #include "plugin/TestEffectProcessor.h"
@@ -43,19 +44,20 @@ private:
 };
 
 /** Mouse events sent one by one through a test window's peer, for gestures a click does not cover (drags,
-    double clicks), at times that keep increasing. */
+    double clicks), on the test program's mouse clock (TestMouseClock.h): their times keep increasing, also across
+    the clicks of a window and the events of other sources. */
 class MouseEvents
 {
 public:
     explicit MouseEvents (TestWindow& testWindow) : window (testWindow) {}
 
-    /** An event at position (in the content's coordinates) with the buttons of mods, ms after the last one. */
+    /** An event at position (in the content's coordinates) with the buttons of mods, ms after the last mouse event
+        of any source. */
     void send (juce::Point<float> position, juce::ModifierKeys mods, int ms = 20)
     {
-        time += ms;
         window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                             juce::MouseInputSource::defaultPressure,
-                                            juce::MouseInputSource::defaultOrientation, time);
+                                            juce::MouseInputSource::defaultOrientation, nextMouseEventTime (ms));
     }
 
     /** A press at from, a drag through each point of path, and the release at the last point, with button. */
@@ -72,7 +74,6 @@ public:
 
 private:
     TestWindow& window;
-    juce::int64 time = juce::Time::currentTimeMillis();
 };
 
 /** Widgets bound to the parameter tree (with its undo manager) of a processor of type ProcessorType, in a home of
@@ -103,18 +104,26 @@ protected:
         p.setValueNotifyingHost (p.convertTo0to1 (value));
     }
 
+    /** Delivers what the gestures so far posted, then runs the message loop until the tree's timer has recorded
+        every parameter's value: a gesture's values are then in its undo step, however long the timer took to come. */
+    void treeRecordsEveryValue()
+    {
+        deliverPostedMessages();
+        ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState)) << "the tree's timer never recorded";
+    }
+
     /** Lets the tree record what changed so far, then forgets it: undo counts start here. */
     void settleUndoHistory()
     {
-        pumpMessages (700);
+        treeRecordsEveryValue();
         processor.undoManager.clearUndoHistory();
     }
 
-    /** The number of undo steps the tree recorded, counted by undoing them all (the tree records changes on its
-        timer, which the pump lets run). */
+    /** The number of undo steps the tree recorded, counted by undoing them all once the tree's timer has recorded
+        every value. */
     int undoSteps()
     {
-        pumpMessages (700);
+        treeRecordsEveryValue();
         int steps = 0;
         while (processor.undoManager.canUndo() && steps < 100)
         {

@@ -293,11 +293,11 @@ TEST_F (CurveSequencerTest, OnePressDragAndReleaseAcrossStepsIsOneUndoTransactio
     const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
     mouse.send (at (*sequencer, 2.5f, 0.2f), {}, 1000);
     mouse.send (at (*sequencer, 2.5f, 0.2f), left);
-    pumpMessages (700);
+    treeRecordsEveryValue();
     mouse.send (at (*sequencer, 5.5f, 0.8f), left);
-    pumpMessages (700);
+    treeRecordsEveryValue();
     mouse.send (at (*sequencer, 9.5f, 0.3f), left);
-    pumpMessages (700);
+    treeRecordsEveryValue();
     mouse.send (at (*sequencer, 9.5f, 0.3f), {});
 
     const float pixel = 1.0f / 190.0f;

@@ -135,7 +135,7 @@ TEST_F (ControlWidgetTest, DropdownPickWritesOnceInItsOwnUndoTransactionAndTheAr
     // The arrows join the transaction of the last pick.
     peer.leftClick (list.getNextButton().getBounds().getCentre().toFloat());
     list.update();
-    pumpMessages (700);
+    treeRecordsEveryValue();
     peer.leftClick (list.getNextButton().getBounds().getCentre().toFloat());
     list.update();
     EXPECT_EQ (plain ("Mode"), 2.0f);
@@ -176,9 +176,9 @@ TEST_F (ControlWidgetTest, DropdownNeverWritesTheNoItemThatARebuildReports)
     list.setMainColor (Torvik::orange);
     list.setTitles (std::vector<std::string>{"Slow", "Mid", "Fast"});
     list.forceUseMainColor();
-    pumpMessages (100);
+    deliverPostedMessages(); // what the rebuilds posted
     list.getComboBox().setSelectedId (0, juce::sendNotificationSync);
-    pumpMessages (100);
+    deliverPostedMessages(); // and what the report posted
     EXPECT_EQ (plain ("Mode"), 1.0f);
 
     list.update();

@@ -96,7 +96,7 @@ protected:
         field (row).setText (text, true);
         field (row).keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         // The text field reports its Return key through the message loop.
-        pumpMessages (20);
+        deliverPostedMessages();
     }
 
     /** Clicks the row's button with text through the window, as the user does. */

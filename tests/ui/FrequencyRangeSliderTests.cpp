@@ -147,12 +147,12 @@ TEST_F (FrequencyRangeTest, ARightClickMovesNothingAndOffersBothFrequencies)
 
 TEST_F (FrequencyRangeTest, EachPressIsOneUndoStep)
 {
-    pumpMessages (700);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.tree));
     processor.undoManager.clearUndoHistory();
     TestWindow peer (range);
     peer.leftClick ({stripX (0.05f), stripY()});
     peer.leftClick ({stripX (0.95f), stripY()});
-    pumpMessages (700);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.tree)) << "the tree's timer never recorded";
     int steps = 0;
     while (processor.undoManager.canUndo() && steps < 10)
     {

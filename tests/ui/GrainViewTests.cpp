@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -277,13 +278,18 @@ TEST_F (GrainViewTest, TheCellLaysBothLayersOverItsAreaBelowTheTitle)
 
 TEST_F (GrainViewTest, TheGrainsAnimateAtThirtyFramesASecond)
 {
+    // The frames come on the component's own timer: the test waits for ten of them, however long a busy machine
+    // takes, then checks that they came no faster than thirty a second. A timer's ticks are set off at least its
+    // period (33 ms) apart, late or not, so t ms after it started at most t / 33 + 1 of them have come, on any
+    // machine; at sixty a second ten frames take half that.
+    const auto started = std::chrono::steady_clock::now();
     GrainsComponent component;
-    const int before = component.getFrameCounter();
-    pumpMessages (500);
-    const int frames = component.getFrameCounter() - before;
-    // At 30 frames a second half a second holds at most 16 frames, however busy the machine.
-    EXPECT_GE (frames, 1);
-    EXPECT_LE (frames, 16);
+    ASSERT_TRUE (WaitFor::messagesUntil ([&component] { return component.getFrameCounter() >= 10; }));
+    const auto elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - started).count();
+    const int frames = component.getFrameCounter();
+    // 2 ms for the rounding of the timer's clock and this one to whole milliseconds.
+    EXPECT_LE (frames, static_cast<int> ((elapsedMs + 2) / 33) + 1) << frames << " frames in " << elapsedMs << " ms";
 }
 
 TEST_F (GrainViewTest, AGrainsWindowRisesAtTheStartOfItsLifeAndFallsToNothingAtItsEnd)
@@ -345,6 +351,67 @@ TEST_F (GrainViewTest, AGrainsWindowRisesAtTheStartOfItsLifeAndFallsToNothingAtI
         const float farEnd[] = {0.0f, 0.01f, 0.1f + c.length / 10000.0f * c.phase};
         const float reach = GrainsComponent::spaceToScreen (400.0f, 400.0f, farEnd).y + 0.5f * width;
         EXPECT_NEAR (static_cast<float> (lowest), reach, 1.5f);
+    }
+}
+
+TEST_F (GrainViewTest, AGrainsWindowRampsOverLessOfItsLifeAsItGrowsUntilALengthOf2000)
+{
+    GrainsComponent component;
+    component.setBounds (0, 0, 400, 400);
+    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float thickness = 6.0f;
+    const float fullWidth = lineWidth * thickness * 2.0f * 3.0f;
+    struct Case
+    {
+        const char* name;
+        float length;
+        float share; // of the grain's life over which its window rises, and again over which it falls
+    };
+    // Window 1: the share is 1 / ((min(√(length / 2000), 1) × 10 + 1) × 2).
+    const Case cases[] = {
+        {"short", 20.0f, 1.0f / 4.0f},
+        {"medium", 500.0f, 1.0f / 12.0f},
+        {"longer", 1000.0f, 1.0f / ((std::sqrt (0.5f) * 10.0f + 1.0f) * 2.0f)},
+        {"2000: as flat as a window gets", 2000.0f, 1.0f / 22.0f},
+        {"4000: no flatter", 4000.0f, 1.0f / 22.0f},
+        {"100000: no flatter", 100000.0f, 1.0f / 22.0f},
+    };
+    for (std::size_t i = 1; i < std::size (cases); ++i)
+    {
+        if (cases[i].length <= 2000.0f)
+        {
+            ASSERT_LT (cases[i].share, cases[i - 1].share) << cases[i].name;
+        }
+        else
+        {
+            ASSERT_EQ (cases[i].share, cases[i - 1].share) << cases[i].name;
+        }
+    }
+    const auto widest = [this, &component, thickness] (float length, float phase)
+    {
+        auto grain = centredGrain();
+        grain[1] = length;
+        grain[5] = thickness;
+        grain[6] = phase;
+        grain[8] = 1.0f;
+        std::vector<GrainValues> grains{grain};
+        setGrains (component, grains);
+        const auto image = paintGrains (component);
+        int most = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            most = std::max (most, coveredPixels (image, y));
+        return static_cast<float> (most);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // Half-way up the rise and half-way down the fall, cos(π/2 + π) = 0: half the full width.
+        EXPECT_NEAR (widest (c.length, 0.5f * c.share), 0.5f * fullWidth, 1.5f) << "rising";
+        EXPECT_NEAR (widest (c.length, 1.0f - 0.5f * c.share), 0.5f * fullWidth, 1.5f) << "falling";
+        // A quarter of the way up, cos(π/4 + π): 1 - √½ of the full height of the window.
+        EXPECT_NEAR (widest (c.length, 0.25f * c.share), (1.0f - std::sqrt (0.5f)) * 0.5f * fullWidth, 1.5f);
+        // Past the rise the window is flat.
+        EXPECT_NEAR (widest (c.length, std::min (1.5f * c.share, 0.5f)), fullWidth, 1.5f) << "flat";
     }
 }
 

@@ -138,12 +138,12 @@ TEST_F (GraphicEditorSheetTest, EveryEditorDrawsNormalGreyAndActiveAtEachWindowS
             cell.setBounds (0, 0, scaled (e.width), scaled (e.height));
             cell.setMainColor (sectionColours[i % std::size (sectionColours)]);
             cell.attach (*e.tree);
-            pumpMessages (30); // slider attachments follow the tree asynchronously
+            deliverPostedMessages(); // slider attachments follow the tree asynchronously
             const auto [normal, grey, active] = renderNormalGreyAndChanged (cell,
                                                                             [&]
                                                                             {
                                                                                 e.activate (cell);
-                                                                                pumpMessages (30);
+                                                                                deliverPostedMessages();
                                                                             });
 
             EXPECT_TRUE (anyPaint (normal, normal.getBounds()));

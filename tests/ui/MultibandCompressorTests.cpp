@@ -116,7 +116,7 @@ TEST_F (MultibandTest, RightButtonMovesNothingAndOffersBothThresholdsLowerFirst)
 
     mouse.drag (mid + juce::Point<float> (50, yOf (-20)), {mid + juce::Point<float> (50, yOf (-18))},
                 juce::ModifierKeys::leftButtonModifier);
-    pumpMessages (700);
+    treeRecordsEveryValue();
     mouse.drag (mid + juce::Point<float> (50, yOf (-40)), {mid + juce::Point<float> (50, yOf (-42))},
                 juce::ModifierKeys::leftButtonModifier);
     EXPECT_EQ (undoSteps(), 2) << "each press opens a transaction";

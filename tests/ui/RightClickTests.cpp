@@ -144,14 +144,14 @@ TEST_F (RightClickTest, ARightClickOnAnyButtonOnlyOpensExactValueEntry)
         const auto before = state (cell, counter);
 
         peer.rightClick (where);
-        pumpMessages (20);
+        deliverPostedMessages(); // anything the click posted has run
         cell.update();
         EXPECT_EQ (state (cell, counter), before);
         EXPECT_EQ (recorder.calls, 1) << "a right click is reported once";
 
         // The same click with the left button does change something, so the check above can fail.
         peer.leftClick (where);
-        pumpMessages (20);
+        deliverPostedMessages();
         cell.update();
         EXPECT_NE (state (cell, counter), before);
     }

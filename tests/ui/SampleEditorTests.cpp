@@ -222,14 +222,14 @@ TEST_F (SampleEditorDragTest, DraggingTheMarkersWritesTheirParametersEachDragOne
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        pumpMessages (700);
+        ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.tree));
         processor.undoManager.clearUndoHistory();
         events.drag (viewOrigin() + juce::Point<float> (c.pressX, 120),
                      {viewOrigin() + juce::Point<float> ((c.pressX + c.toX) * 0.5f, 120),
                       viewOrigin() + juce::Point<float> (c.toX, 120)},
                      juce::ModifierKeys::leftButtonModifier);
         EXPECT_NEAR (plain (c.parameter), c.value, 0.01f);
-        pumpMessages (700);
+        ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.tree)) << "the tree's timer never recorded";
         int steps = 0;
         while (processor.undoManager.canUndo() && steps < 10)
         {
@@ -239,6 +239,41 @@ TEST_F (SampleEditorDragTest, DraggingTheMarkersWritesTheirParametersEachDragOne
         EXPECT_EQ (steps, 1);
         processor.undoManager.redo();
         container.update();
+    }
+}
+
+TEST_F (SampleEditorDragTest, APressWhereTheStartAndEndMarkersOverlapDragsTheStart)
+{
+    loadSample (48000);
+    const float width = static_cast<float> (view().getWidth());
+    const float marker = 7.0f * CommonLookAndFeel::getLineWidth();
+    struct Case
+    {
+        const char* name;
+        float start, end; // percent
+    };
+    const Case cases[] = {
+        {"one on the other", 40.0f, 40.0f + 100.0f * marker / width},
+        {"the end reaching half way into the start", 40.0f, 40.0f + 50.0f * marker / width},
+        {"one on the other at the sample's beginning", 0.0f, 100.0f * marker / width},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setHost ("Start", c.start);
+        setHost ("End", c.end);
+        container.update();
+        const auto& start = *markers().cursors[0];
+        const auto& end = *markers().cursors[1];
+        const auto overlap = start.getBounds().getIntersection (end.getBounds());
+        ASSERT_FALSE (overlap.isEmpty());
+        const auto press = container.getLocalPoint (&markers(), overlap.toFloat().getCentre());
+        events.drag (press, {viewOrigin() + juce::Point<float> (width * 0.75f, 120)},
+                     juce::ModifierKeys::leftButtonModifier);
+        EXPECT_NEAR (plain ("Start"), 75.0f, 0.2f);
+        EXPECT_NEAR (plain ("End"), c.end, 1e-4f) << "the end stays";
+        container.update();
+        EXPECT_NEAR (start.value, 0.75f, 0.002f);
     }
 }
 

@@ -97,7 +97,7 @@ TEST_F (StepSequencerTest, EachClickIsOneUndoStepAndARightClickOffersTheStepsPar
     {
         TestWindow window (sequencer);
         window.leftClick (centreOf (4));
-        pumpMessages (700);
+        treeRecordsEveryValue();
         window.leftClick (centreOf (4));
         window.rightClick (centreOf (6));
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "TestMouseClock.h"
+#include "WaitForMessages.h"
+
 #include "LookAndFeel/CommonLookAndFeel.h"
 #include "UI/Controls/UIContainerDelegate.h"
 
@@ -13,7 +16,9 @@
 #include <utility>
 #include <vector>
 
-/** A test with a running JUCE message manager and the metrics of a window opened 330 pixels high at height. */
+/** A test with a JUCE message manager and the metrics of a window opened 330 pixels high at height. The message
+    loop runs only while a test waits on an event through WaitFor (never for a number of milliseconds): what a
+    posted message, a timer or an async update does is then done whatever the machine's speed. */
 class UITest : public ::testing::Test
 {
 protected:
@@ -23,9 +28,13 @@ protected:
         CommonLookAndFeel::setCurrentWindowHeight (height);
     }
 
-    static void pumpMessages (int milliseconds)
+    /** Delivers the messages posted so far, and those that they post in turn, to a depth of rounds: the barrier
+        before checking that something posted did not happen (the framework's value and change notifications post
+        one message from another, never more than a few deep). Fails the test if the loop stopped. */
+    static void deliverPostedMessages (int rounds = 3)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        for (int round = 0; round < rounds; ++round)
+            ASSERT_TRUE (WaitFor::postedMessages()) << "the message loop delivered nothing";
     }
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
@@ -69,26 +78,25 @@ public:
     juce::StringArray getAvailableRenderingEngines() override { return {}; }
     void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
 
-    /** A move, a press and a release at position (in the top component's coordinates) with the given button. */
+    /** A move, a press and a release at position (in the top component's coordinates) with the given button, on
+        the test program's mouse clock (TestMouseClock.h). */
     void click (juce::Point<float> position, juce::ModifierKeys::Flags button)
     {
-        time += 1000; // far apart: never a double click
-        // The pointer arrives before it presses, as a real one does.
+        // The pointer arrives before it presses, as a real one does; a second after any earlier event of any
+        // source: never part of a double click.
         handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                          time - 10);
+                          nextMouseEventTime (1000));
         handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys (button),
-                          juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+                          juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                          nextMouseEventTime (10));
         handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                          time + 10);
+                          nextMouseEventTime (10));
     }
 
     void rightClick (juce::Point<float> position) { click (position, juce::ModifierKeys::rightButtonModifier); }
     void leftClick (juce::Point<float> position) { click (position, juce::ModifierKeys::leftButtonModifier); }
-
-private:
-    juce::int64 time = juce::Time::currentTimeMillis();
 };
 
 /** A window on the desktop with a FakePeer, holding content at its top left: clicks at a position in the content's

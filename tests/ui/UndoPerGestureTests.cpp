@@ -112,8 +112,7 @@ public:
         const auto& slider = cell.getSlider();
         const auto at = content.getLocalPoint (&slider, slider.getLocalBounds().toFloat().getCentre());
         window->getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at,
-                                             juce::Time::currentTimeMillis() + ++wheelEvents,
-                                             {0.0f, 0.5f, false, false, false});
+                                             nextMouseEventTime (20), {0.0f, 0.5f, false, false, false});
     }
 
     std::function<void()> first, second;
@@ -132,7 +131,6 @@ private:
     std::vector<std::unique_ptr<UIContainer>> cells;
     std::unique_ptr<TestWindow> window;
     std::unique_ptr<MouseEvents> mouse;
-    int wheelEvents = 0;
 };
 
 struct NoParameters
@@ -533,7 +531,8 @@ TEST_F (UndoPerGestureTest, OneUndoTakesBackOnlyTheSecondOfTwoQuickGestures)
         EXPECT_NE (afterFirst, before) << "the first gesture changes a value";
         EXPECT_NE (afterSecond, afterFirst) << "so does the second";
 
-        pumpMessages (700); // now the tree's timer records what is left
+        // Now the tree's timer records what is left.
+        ASSERT_TRUE (WaitFor::treeRecordsEveryValue (bench->tree())) << "the tree's timer never recorded";
         EXPECT_TRUE (bench->undoManager().undo());
         expectValues (bench->values(), afterFirst, "one undo takes back the second gesture only");
         EXPECT_TRUE (bench->undoManager().undo()) << "the first gesture is a step of its own";

@@ -140,14 +140,16 @@ inline std::vector<juce::Point<float>> pathPoints (const juce::Path& path)
     return points;
 }
 
-/** A mouse event on component at position with the buttons of mods, for handlers called directly. */
+/** A mouse event on component at position with the buttons of mods, for handlers called directly; stamped by the
+    test program's mouse clock. */
 inline juce::MouseEvent
 mouseEventOn (juce::Component& component, juce::Point<float> position,
               juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
 {
+    const juce::Time now (nextMouseEventTime (20));
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                              juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &component, &component, juce::Time::getCurrentTime(),
-                             position, juce::Time::getCurrentTime(), 1, false);
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1,
+                             false);
 }

@@ -107,7 +107,7 @@ TEST_F (XYPadTest, EachPressIsOneUndoStep)
     MouseEvents mouse (window);
     mouse.drag (at (pad.getView(), 0.2f, 0.2f), {at (pad.getView(), 0.4f, 0.6f), at (pad.getView(), 0.8f, 0.9f)},
                 leftButton);
-    pumpMessages (700);
+    treeRecordsEveryValue();
     mouse.drag (at (pad.getView(), 0.3f, 0.3f), {}, leftButton);
     EXPECT_EQ (undoSteps(), 2);
     EXPECT_EQ (plain ("PadX"), 5.0f);
