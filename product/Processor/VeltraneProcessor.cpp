@@ -25,8 +25,11 @@ juce::AudioProcessor::BusesProperties VeltraneProcessor::stereoBuses()
         .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-VeltraneProcessor::VeltraneProcessor()
-    : EffectProcessor (new VeltraneDSPKernel(), ProductInfo::identifier, makePresetLibrary(), stereoBuses()),
+VeltraneProcessor::VeltraneProcessor() : VeltraneProcessor (OnlineFetch::defaultTimeouts) {}
+
+VeltraneProcessor::VeltraneProcessor (OnlineFetch::Timeouts onlineTimeouts)
+    : EffectProcessor (new VeltraneDSPKernel(), ProductInfo::identifier, makePresetLibrary(), stereoBuses(),
+                       onlineTimeouts),
       effectKernel (static_cast<VeltraneDSPKernel*> (kernel.get()))
 {
 }

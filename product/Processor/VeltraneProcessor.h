@@ -13,6 +13,8 @@ class VeltraneProcessor : public EffectProcessor
 {
 public:
     VeltraneProcessor();
+    /** With other timeouts for the online fetch than the defaults (see PluginProcessor). */
+    explicit VeltraneProcessor (OnlineFetch::Timeouts onlineTimeouts);
     ~VeltraneProcessor() override;
 
     /** Message thread: a new editor, owned by the host. */

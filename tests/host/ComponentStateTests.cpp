@@ -1,5 +1,6 @@
 #include "PluginHost.h"
 #include "VST3ByteStream.h"
+#include "WaitForMessages.h"
 #include "plugin/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST_F (ComponentStateTest, APrivateSectionSizeThatDoesNotFitTheStateIsNeverRead
     juce::AudioBuffer<float> audio (2, 256);
     audio.clear();
     source.render (audio, 256);
-    PluginHost::pumpMessages (50);
+    ASSERT_TRUE (WaitFor::postedMessages()); // what the plug-in posted to the host has reached it
     VST3ByteStream written;
     ASSERT_EQ (sourceComponent->getState (&written), Steinberg::kResultOk);
     const auto saved = pluginPartOf (written.bytes);

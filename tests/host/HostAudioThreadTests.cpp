@@ -1,5 +1,6 @@
 #include "PluginHost.h"
 #include "TestTone.h"
+#include "WaitForMessages.h"
 #include "plugin/AllocationCounter.h"
 #include "plugin/TemporaryHome.h"
 
@@ -83,8 +84,8 @@ TEST_F (HostAudioThread, NoBlockThroughTheVst3WrapperTouchesTheHeapWhileEveryPar
                 fromPlugIn = count.countFromCodeUnder (bundleFolder);
                 finished = true;
             });
-        while (! finished)
-            PluginHost::pumpMessages (5);
+        // The message loop runs meanwhile, as a host's does while its audio thread plays.
+        EXPECT_TRUE (WaitFor::messagesUntil ([&finished] { return finished.load(); }));
         audioThread.join();
         EXPECT_EQ (heapCalls, 0u) << c.channels << " channels, blocks of " << c.blockSize << "; " << fromPlugIn
                                   << " made inside the plug-in";

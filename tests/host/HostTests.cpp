@@ -1,6 +1,7 @@
 #include "FactoryPresetState.h"
 #include "PluginHost.h"
 #include "TestTone.h"
+#include "WaitForMessages.h"
 #include "plugin/TemporaryHome.h"
 
 #include "Common/Parameters/Parameter.h"
@@ -123,9 +124,8 @@ TEST_F (HostTest, TheKernelsLatencyForEachIntensityReachesTheHost)
         audio.clear();
         host.render (audio, 512); // the change reaches the plug-in with a block
         // The plug-in reports the new latency from its message thread, and the host takes it up from there.
-        for (int i = 0; i < 100 && plugin.getLatencySamples() != latency; ++i)
-            PluginHost::pumpMessages (20);
-        EXPECT_EQ (plugin.getLatencySamples(), latency) << "intensity " << intensity;
+        EXPECT_TRUE (WaitFor::messagesUntil ([&] { return plugin.getLatencySamples() == latency; }))
+            << "intensity " << intensity << ": the host has " << plugin.getLatencySamples();
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F (HostTest, AStateSavedFromOneInstanceRestoresEveryValueAndThePresetInAnot
         juce::AudioBuffer<float> audio (2, 256);
         audio.clear();
         source.render (audio, 256);
-        PluginHost::pumpMessages (50);
+        ASSERT_TRUE (WaitFor::postedMessages()); // what the plug-in posted to the host has reached it
         for (int i = 0; i < 80; ++i)
             texts.add (plugin.getParameters()[i]->getCurrentValueAsText());
         state = source.pluginState();
@@ -158,7 +158,14 @@ TEST_F (HostTest, AStateSavedFromOneInstanceRestoresEveryValueAndThePresetInAnot
     load (restored);
     auto& plugin = restored.instance();
     restored.setPluginState (state);
-    PluginHost::pumpMessages (50);
+    // The host takes the restored values up from the plug-in, at once or from a message the plug-in posts.
+    WaitFor::messagesUntil ([&]
+    {
+        for (int i = 0; i < 80; ++i)
+            if (plugin.getParameters()[i]->getCurrentValueAsText() != texts[i])
+                return false;
+        return true;
+    });
     for (int i = 0; i < 80; ++i)
         EXPECT_EQ (plugin.getParameters()[i]->getCurrentValueAsText(), texts[i])
             << plugin.getParameters()[i]->getName (100);
@@ -265,12 +272,20 @@ TEST_F (HostTest, AFactoryPresetReadFromTheArchiveReachesThePlugInAsARestoredSta
     PluginHost host;
     load (host);
     host.setPluginState (state);
-    PluginHost::pumpMessages (50);
     auto& plugin = host.instance();
-    EXPECT_EQ (parameterNamed (plugin, "Ratio").getCurrentValueAsText(), "2:1");
-    EXPECT_EQ (parameterNamed (plugin, "Amount").getCurrentValueAsText(), "40%");
-    EXPECT_EQ (parameterNamed (plugin, "Lfo1Destination1").getCurrentValueAsText(), "Cutoff");
-    EXPECT_EQ (parameterNamed (plugin, "Attack").getCurrentValueAsText(), "5ms"); // missing: the default
+    const std::pair<const char*, const char*> expected[] = {
+        {"Ratio", "2:1"}, {"Amount", "40%"}, {"Lfo1Destination1", "Cutoff"}, {"Attack", "5ms"} // missing: the default
+    };
+    // The host takes the restored values up from the plug-in, at once or from a message the plug-in posts.
+    WaitFor::messagesUntil ([&]
+    {
+        for (const auto& [name, text] : expected)
+            if (parameterNamed (plugin, name).getCurrentValueAsText() != text)
+                return false;
+        return true;
+    });
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ (parameterNamed (plugin, name).getCurrentValueAsText(), text) << name;
 }
 
 TEST_F (HostTest, WholeNumberedParametersAreDiscreteToTheHostWithTheirStepCounts)
@@ -323,9 +338,8 @@ TEST_F (HostTest, TheHostKnowsTheLatencyOfTheCurrentSettingsOnceThePlugInIsPrepa
     setIndex (plugin, "Intensity", 2, 2);
     plugin.releaseResources();
     plugin.prepareToPlay (96000.0, 512);
-    for (int i = 0; i < 100 && plugin.getLatencySamples() != 4800; ++i)
-        PluginHost::pumpMessages (20);
-    EXPECT_EQ (plugin.getLatencySamples(), 4800) << "no block has been processed";
+    EXPECT_TRUE (WaitFor::messagesUntil ([&] { return plugin.getLatencySamples() == 4800; }))
+        << "no block has been processed; the host has " << plugin.getLatencySamples();
 }
 
 TEST_F (HostTest, TheOneProgramTheModuleListsHasAName)

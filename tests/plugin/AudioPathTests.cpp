@@ -267,9 +267,7 @@ TEST_F (ProcessorTest, TheKernelsLatencyReachesTheHostFromTheMessageThread)
         // Blocks run on a host's audio thread; the report follows on the message thread.
         std::thread audio ([&] { processor.processBlock (buffer, midi); });
         audio.join();
-        for (int i = 0; i < 100 && processor.getLatencySamples() != latency; ++i)
-            pumpMessages (20);
-        EXPECT_EQ (processor.getLatencySamples(), latency);
+        EXPECT_TRUE (WaitFor::messagesUntil ([&] { return processor.getLatencySamples() == latency; })) << latency;
     }
     EXPECT_EQ (listener.changes, 4);
     EXPECT_EQ (listener.offMessageThread, 0);

@@ -30,8 +30,10 @@ struct PlayingHead : juce::AudioPlayHead
 };
 
 /** Runs blocks of several sizes on a thread of its own, as a host's audio thread, automating the listed
-    parameters every block, while the calling (message) thread runs loadPreset halfway through. Returns the heap
-    calls made on the audio thread after the first warmUpBlocks blocks, which run uncounted. */
+    parameters every block, while the calling (message) thread runs loadPreset halfway through: at least blocks / 2
+    counted blocks run before the load starts and at least as many after it has ended, however the threads are
+    scheduled. Returns the heap calls made on the audio thread after the first warmUpBlocks blocks, which run
+    uncounted. */
 template <typename LoadPreset>
 std::size_t audioThreadHeapCalls (juce::AudioProcessor& processor, const std::vector<juce::String>& automated,
                                   int blocks, LoadPreset&& loadPreset, int warmUpBlocks = 0)
@@ -47,6 +49,7 @@ std::size_t audioThreadHeapCalls (juce::AudioProcessor& processor, const std::ve
         parameters.push_back (&hostParameter (processor, id));
 
     std::atomic<int> done{0};
+    std::atomic<bool> loaded{false};
     std::size_t heapCalls = 0;
     std::thread audio (
         [&]
@@ -68,10 +71,14 @@ std::size_t audioThreadHeapCalls (juce::AudioProcessor& processor, const std::ve
             for (int b = 0; b < warmUpBlocks; ++b)
                 runBlock (b);
             allocation_counter::ScopedAllocationCount count;
-            for (int b = 0; b < blocks; ++b)
+            int afterTheLoad = 0;
+            for (int b = 0; b < blocks || afterTheLoad < blocks / 2; ++b)
             {
+                const bool loadHadEnded = loaded.load();
                 runBlock (b);
                 done = b + 1;
+                if (loadHadEnded)
+                    ++afterTheLoad;
             }
             heapCalls = count.count();
         });
@@ -79,6 +86,7 @@ std::size_t audioThreadHeapCalls (juce::AudioProcessor& processor, const std::ve
     while (done < blocks / 2)
         std::this_thread::yield();
     loadPreset();
+    loaded = true;
     audio.join();
     processor.setPlayHead (nullptr);
     return heapCalls;

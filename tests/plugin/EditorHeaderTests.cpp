@@ -11,10 +11,8 @@
 #include "UI/PluginHeader.h"
 #include "product/Processor/VeltraneProcessor.h"
 
-#include <chrono>
 #include <map>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -70,7 +68,7 @@ TEST_F (EditorHeaderTest, TheTickFollowsTheUndoManagerAndRandomizeUndoAndRedoAre
 {
     auto editor = open();
     auto& header = *editor->header;
-    pumpMessages (700);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor->treeState));
     processor->undoManager.clearUndoHistory();
     editor->timerCallback();
     EXPECT_FALSE (header.undoButton.isEnabled());
@@ -80,7 +78,7 @@ TEST_F (EditorHeaderTest, TheTickFollowsTheUndoManagerAndRandomizeUndoAndRedoAre
     editor->onRandomize();
     const auto randomized = hostValues();
     EXPECT_NE (randomized, before);
-    pumpMessages (700); // the tree records the changes on its timer
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor->treeState)); // the tree records them on its timer
     editor->timerCallback();
     EXPECT_TRUE (header.undoButton.isEnabled());
     EXPECT_FALSE (header.redoButton.isEnabled());
@@ -100,9 +98,9 @@ TEST_F (EditorHeaderTest, TheTickFollowsTheUndoManagerAndRandomizeUndoAndRedoAre
     // Two randomizations at once are still two steps.
     editor->onRandomize();
     editor->onRandomize();
-    pumpMessages (700);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor->treeState));
     editor->onUndo();
-    pumpMessages (100);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor->treeState));
     editor->onUndo();
     EXPECT_EQ (hostValues(), randomized);
 }
@@ -112,11 +110,9 @@ TEST_F (EditorHeaderTest, TheTickBringsThePublishedVersionAndTheHelpLinkToTheHea
     const char* const link = "https://torvik.example/help";
     LocalHttpServer server ({{"/latest-version", {200, "9.1.0"}}, {"/help-link", {200, link}}});
     ScopedEnvironment service ("VELTRANE_SERVICE_URL", server.address().toStdString());
-    processor = std::make_unique<VeltraneProcessor>();
+    processor = std::make_unique<VeltraneProcessor> (timeoutsNoTestReaches);
     // The link is fetched after the version: once it is known, both are.
-    for (int i = 0; i < 500 && processor->getNoticeLink() != link; ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    ASSERT_EQ (processor->getNoticeLink(), link);
+    ASSERT_TRUE (WaitFor::condition ([this, link] { return processor->getNoticeLink() == link; }));
 
     auto editor = open();
     auto& header = *editor->header;
@@ -230,11 +226,11 @@ TEST_F (EditorHeaderTest, TheBrowsersListsAndSearchReachTheLibraryThroughTheWind
     auto* chosen = libraryPreset (0);
     ASSERT_NE (chosen, nullptr);
     browser.searchBar->setText (chosen->name, true);
-    pumpMessages (30); // text changes reach their listeners asynchronously
+    ASSERT_TRUE (WaitFor::postedMessages()); // text changes reach their listeners as posted messages
     EXPECT_EQ (manager().searchText, chosen->name);
     EXPECT_EQ (namesOf (header.presets), namesOf (manager().filterPresets()));
     browser.searchBar->setText ({}, true);
-    pumpMessages (30);
+    ASSERT_TRUE (WaitFor::postedMessages());
 
     const int lastRow = static_cast<int> (manager().directories.size()) - 1;
     ASSERT_GE (lastRow, 1);

@@ -104,7 +104,7 @@ TEST_F (EditorWindowTest, ClosingLowersTheFeedbackFlagAndReopeningRestoresTheLas
         auto editor = openEditor (processor);
         editor->setSize (900, 412);
         editor->pageSelector->buttons[2]->triggerClick();
-        pumpMessages (50);
+        ASSERT_TRUE (WaitFor::postedMessages()); // a triggered click arrives as a posted message
         EXPECT_EQ (visiblePage (*editor), 2);
         EXPECT_EQ (processor.currentPage, 2);
     }
@@ -178,7 +178,7 @@ TEST_F (EditorWindowTest, HostAutomationWhileEditorsAreBuiltAndClosedTouchesNoCo
     for (int round = 0; round < 5; ++round)
     {
         auto editor = openEditor (processor);
-        pumpMessages (20);
+        pumpMessages (20); // lets the window's timers and posted updates run alongside: no verdict reads it
     }
     running = false;
     automation.join();

@@ -1,4 +1,5 @@
 #include "HeaderTestSupport.h"
+#include "WaitForMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +71,14 @@ TEST_P (Pictures, HeaderAndBrowserWithTheirDialogsAreTidyAtEveryWindowScale)
     saveScreenshot (render (editor), "browser" + suffix());
 
     browser.saveAsButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (WaitFor::postedMessages()); // a triggered click arrives as a posted message
     ASSERT_TRUE (browser.saveAsDialog->isVisible());
     expectTidy (browser.saveAsDialog->categoriesSelector, "save-as tags");
     saveScreenshot (render (editor), "browser-save-as" + suffix());
     browser.saveAsDialog->setVisible (false);
 
     browser.deleteButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (WaitFor::postedMessages());
     ASSERT_TRUE (browser.confirmDialog->isVisible());
     saveScreenshot (render (editor), "browser-confirm-delete" + suffix());
 }

@@ -6,6 +6,7 @@
 #include "PresetTestSupport.h"
 #include "ProcessorTestSupport.h"
 #include "ScopedEnvironment.h"
+#include "WaitFor.h"
 
 #include "Input/FileIO.h"
 #include "Processors/OnlineFetch.h"
@@ -29,16 +30,15 @@
 
 namespace
 {
-using namespace std::chrono_literals;
-
-/** Runs work and fails the whole test run, rather than hanging it, when work does not finish in time: what these
-    tests guard against is code that blocks forever. */
-template <typename Work> void finishesWithin (std::chrono::seconds limit, const char* what, Work&& work)
+/** Runs work and fails the whole test run, rather than hanging it, when work does not finish before the watchdog
+    runs out: what these tests guard against is code that blocks forever, which no machine, however slow, mistakes
+    for work that takes long. */
+template <typename Work> void finishesWithin (const char* what, Work&& work)
 {
     auto done = std::async (std::launch::async, std::forward<Work> (work));
-    if (done.wait_for (limit) != std::future_status::ready)
+    if (done.wait_for (std::chrono::milliseconds (WaitFor::watchdogMs)) != std::future_status::ready)
     {
-        std::fprintf (stderr, "%s did not finish within %lld s\n", what, static_cast<long long> (limit.count()));
+        std::fprintf (stderr, "%s did not finish within %d ms\n", what, WaitFor::watchdogMs);
         std::abort();
     }
     done.get();
@@ -203,7 +203,7 @@ TEST_F (HostileState, EveryKindOfBrokenStateIsRefusedAndLeavesTheInstanceAsItWas
     };
     for (const auto& c : cases)
     {
-        finishesWithin (60s, c.label,
+        finishesWithin (c.label,
                         [&] { processor.setStateInformation (c.state.data(), static_cast<int> (c.state.size())); });
         EXPECT_EQ (normalisedValues (processor), before) << c.label;
         EXPECT_EQ (processor.presetManager->currentPreset, presetBefore) << c.label;
@@ -272,7 +272,7 @@ TEST_F (HostilePresetFolder, UserPresetsOfEveryKindListLoadAsDefaultsAndNeverBlo
     writeBytes (path ("Good.vlprs"), presetWithAmount ("36"));
 
     std::unique_ptr<PresetManager> manager;
-    finishesWithin (60s, "creating the library", [&] { manager = PresetTestSupport::makeManager (processor); });
+    finishesWithin ("creating the library", [&] { manager = PresetTestSupport::makeManager (processor); });
 
     for (const char* absent : {"FIFO", "ZERO", "LOOP", "FOLDER", "SOCKET"})
         EXPECT_EQ (PresetTestSupport::findPreset (*manager, absent), nullptr) << absent;
@@ -283,7 +283,7 @@ TEST_F (HostilePresetFolder, UserPresetsOfEveryKindListLoadAsDefaultsAndNeverBlo
         const auto name = juce::String (f.fileName).upToLastOccurrenceOf (".", false, false).toUpperCase();
         auto* preset = PresetTestSupport::findPreset (*manager, name);
         ASSERT_NE (preset, nullptr) << f.label;
-        finishesWithin (60s, f.label, [&] { EXPECT_TRUE (manager->setPreset (preset)) << f.label; });
+        finishesWithin (f.label, [&] { EXPECT_TRUE (manager->setPreset (preset)) << f.label; });
         EXPECT_TRUE (processor.state.isEquivalentTo (defaults)) << f.label;
     }
 
@@ -307,17 +307,17 @@ TEST_F (HostilePresetFolder, UserPresetsOfEveryKindListLoadAsDefaultsAndNeverBlo
     ASSERT_EQ (::unlink (path ("Good.vlprs").c_str()), 0);
     ASSERT_EQ (::mkfifo (path ("Good.vlprs").c_str(), 0644), 0);
     ASSERT_TRUE (manager->setPreset (PresetTestSupport::findPreset (*manager, "SHAKY")));
-    finishesWithin (60s, "loading a preset swapped for a FIFO",
+    finishesWithin ("loading a preset swapped for a FIFO",
                     [&] { EXPECT_TRUE (manager->setPreset (PresetTestSupport::findPreset (*manager, "GOOD"))); });
     EXPECT_TRUE (processor.state.isEquivalentTo (defaults));
-    finishesWithin (60s, "re-listing and a category scan over a FIFO", [&] { manager->retrieveUserPresets(); });
+    finishesWithin ("re-listing and a category scan over a FIFO", [&] { manager->retrieveUserPresets(); });
 
     // The preset whose name is not UTF-8 is deleted through its real file.
     EXPECT_TRUE (
         manager->deletePreset (PresetTestSupport::findPreset (*manager, juce::String::fromUTF8 ("CAF\xef\xbf\xbd"))));
     EXPECT_FALSE (FileIO::isRegularFile (path ("Caf\xe9.vlprs")));
 
-    finishesWithin (60s, "closing the library", [&] { manager.reset(); });
+    finishesWithin ("closing the library", [&] { manager.reset(); });
     ::close (socketFd);
 }
 
@@ -383,7 +383,7 @@ TEST_F (HostilePresetFolder, DamagedSettingsFilesKeepTheFavouritesInMemoryAndAre
         {
             PresetTestSupport::TestProcessor instance;
             std::unique_ptr<PresetManager> manager;
-            finishesWithin (60s, c.label, [&] { manager = PresetTestSupport::makeManager (instance); });
+            finishesWithin (c.label, [&] { manager = PresetTestSupport::makeManager (instance); });
             manager->retrieveFavoritePresets ("FACTORY/SHAKY\n");
             manager->sortPresets();
             EXPECT_EQ (favouriteNames (*manager), (std::vector<juce::String>{"SHAKY"})) << c.label;
@@ -402,7 +402,7 @@ TEST_F (HostilePresetFolder, DamagedSettingsFilesKeepTheFavouritesInMemoryAndAre
             ASSERT_EQ (::mkfifo (settingsPath.c_str(), 0644), 0);
         else
             ASSERT_TRUE (settings.createDirectory());
-        finishesWithin (60s, label,
+        finishesWithin (label,
                         [&]
                         {
                             AppProperties properties;
@@ -546,7 +546,8 @@ TEST (HostileAnswers, AnswersThatAreNotPlainAsciiOrHideAnotherHostAreRefused)
     {
         LocalHttpServer server ({{"/latest-version", {200, c.version}}, {"/help-link", {200, c.link}}});
         ScopedEnvironment service ("VELTRANE_SERVICE_URL", server.address().toStdString());
-        OnlineFetch fetch ("trvkveltrane");
+        // Timeouts no test reaches: the answers are refused for what they say, never because the machine was slow.
+        OnlineFetch fetch ("trvkveltrane", timeoutsNoTestReaches.connectionMs, timeoutsNoTestReaches.totalMs);
         EXPECT_EQ (fetch.fetchLatestVersion(), "") << c.label;
         EXPECT_EQ (fetch.fetchHelpLink(), "") << c.label;
     }

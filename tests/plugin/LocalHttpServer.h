@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Processors/OnlineFetch.h"
+#include "WaitFor.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,9 +14,15 @@
 #include <thread>
 #include <vector>
 
+/** Timeouts for a fetch from the servers below that no test reaches: a request ends because it was answered,
+    refused or cancelled, never because the machine was slow, and one that only a cancel can end proves the cancel
+    by ending at all. */
+inline constexpr OnlineFetch::Timeouts timeoutsNoTestReaches{10 * WaitFor::watchdogMs, 10 * WaitFor::watchdogMs};
+
 /** A tiny HTTP server on 127.0.0.1 for tests of the online fetch: it answers each path with a fixed status and
-    body, or, in silent mode, accepts connections and never answers. It serves at most maxConnections and stops
-    by itself after lifetimeMs, so a failing test can never leave it running. */
+    body, or, in silent mode, accepts connections and never answers, holding them until it is destroyed. It serves
+    at most maxConnections, and stops by itself after lifetimeMs, so a failing test can never leave it running:
+    a backstop longer than all the waits of a test, which no passing test reaches. */
 class LocalHttpServer
 {
 public:
@@ -23,7 +33,7 @@ public:
     };
 
     static constexpr int maxConnections = 16;
-    static constexpr int lifetimeMs = 30000;
+    static constexpr int lifetimeMs = 4 * WaitFor::watchdogMs;
 
     /** answers by path (without the query); silent: accept and hold every connection without a reply. */
     explicit LocalHttpServer (std::map<std::string, Answer> pathAnswers, bool silent = false)
@@ -40,6 +50,10 @@ public:
             worker.join();
     }
 
+    /** Stops serving and closes every connection it holds, which ends a request waiting for an answer. Any
+        thread. */
+    void hangUp() { stop = true; }
+
     /** The base address of the server, e.g. http://127.0.0.1:40123. */
     juce::String address() const { return "http://127.0.0.1:" + juce::String (listener.getBoundPort()); }
 
@@ -53,10 +67,11 @@ public:
 private:
     void run()
     {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (lifetimeMs);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (lifetimeMs);
+        const auto alive = [this, end] { return ! stop && std::chrono::steady_clock::now() < end; };
         std::vector<std::unique_ptr<juce::StreamingSocket>> held;
         int served = 0;
-        while (! stop && served < maxConnections && juce::Time::getMillisecondCounter() < end)
+        while (alive() && served < maxConnections)
         {
             if (listener.waitUntilReady (true, 50) != 1)
                 continue;
@@ -70,19 +85,23 @@ private:
             else if (! target.empty())
                 answer (*connection, target);
         }
-        while (! stop && juce::Time::getMillisecondCounter() < end)
+        while (alive())
             juce::Thread::sleep (20);
     }
 
-    /** Reads the request head and records its target; empty when the client sent no complete head. */
+    /** Reads the request head and records its target; empty when the client closed the connection before a
+        complete head, or the server stops. However late the head comes, it is waited for. */
     std::string readRequestTarget (juce::StreamingSocket& connection)
     {
         std::string request;
         char buffer[512];
         while (request.find ("\r\n\r\n") == std::string::npos && request.size() < 8192)
         {
-            if (connection.waitUntilReady (true, 2000) != 1)
+            const int ready = connection.waitUntilReady (true, 50);
+            if (ready < 0 || stop)
                 return {};
+            if (ready == 0)
+                continue;
             const int n = connection.read (buffer, static_cast<int> (sizeof (buffer)), false);
             if (n <= 0)
                 return {};

@@ -1,18 +1,66 @@
 #include "LocalHttpServer.h"
 #include "ScopedEnvironment.h"
+#include "WaitFor.h"
 #include "Processors/OnlineFetch.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
+#include <functional>
 #include <thread>
 
 namespace
 {
-double secondsSince (std::chrono::steady_clock::time_point start)
+/** A fetch whose timeouts no test reaches: what it gives depends on the answers alone, however slow the machine. */
+OnlineFetch patientFetch()
 {
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    return OnlineFetch ("trvkveltrane", timeoutsNoTestReaches.connectionMs, timeoutsNoTestReaches.totalMs);
 }
+
+/** A request made on a thread of its own, so that the test can wait for it to end, or act while it waits. Should
+    the watchdog run out, or the test stop early, the server hangs up, which ends a request waiting for it: the
+    thread is always joined. */
+class RequestThread
+{
+public:
+    RequestThread (LocalHttpServer& serverAsked, std::function<juce::String()> request)
+        : server (serverAsked), worker ([this, request = std::move (request)]
+                                        {
+                                            answer = request();
+                                            ended = true;
+                                        })
+    {
+    }
+
+    ~RequestThread() { join(); }
+
+    bool hasEnded() const { return ended.load(); }
+
+    /** Waits for the request to end, and gives whether it ended before the watchdog ran out. */
+    bool endsWithoutHelp()
+    {
+        const bool endedAlone = WaitFor::condition ([this] { return hasEnded(); });
+        join();
+        return endedAlone;
+    }
+
+    /** What the request gave; read once it has ended. */
+    juce::String answer = "unset";
+
+private:
+    void join()
+    {
+        if (! worker.joinable())
+            return;
+        if (! hasEnded())
+            server.hangUp();
+        worker.join();
+    }
+
+    LocalHttpServer& server;
+    std::atomic<bool> ended{false};
+    std::thread worker;
+};
 } // namespace
 
 TEST (OnlineFetch, AVersionIsAcceptedOnlyAsThreeGroupsOfDigits)
@@ -85,7 +133,7 @@ TEST (OnlineFetch, BothRequestsCarryTheProductIdentifierAndKeepWellFormedAnswers
         {{"/latest-version", {200, "1.4.2\r\n"}}, {"/help-link", {200, "https://torvik.example/help/veltrane\n"}}});
     ScopedEnvironment service ("VELTRANE_SERVICE_URL", server.address().toStdString());
 
-    OnlineFetch fetch ("trvkveltrane");
+    auto fetch = patientFetch();
     EXPECT_EQ (fetch.fetchLatestVersion(), "1.4.2");
     EXPECT_EQ (fetch.fetchHelpLink(), "https://torvik.example/help/veltrane");
 
@@ -118,7 +166,7 @@ TEST (OnlineFetch, MalformedOversizedOrFailedAnswersGiveEmptyTexts)
     {
         LocalHttpServer server ({{"/latest-version", c.version}, {"/help-link", c.help}});
         ScopedEnvironment service ("VELTRANE_SERVICE_URL", server.address().toStdString());
-        OnlineFetch fetch ("trvkveltrane");
+        auto fetch = patientFetch();
         EXPECT_EQ (fetch.fetchLatestVersion(), "") << c.name;
         EXPECT_EQ (fetch.fetchHelpLink(), "") << c.name;
     }
@@ -133,44 +181,46 @@ TEST (OnlineFetch, AnUnreachableServiceGivesEmptyTexts)
         closedPort = probe.getBoundPort();
     }
     ScopedEnvironment service ("VELTRANE_SERVICE_URL", "http://127.0.0.1:" + std::to_string (closedPort));
-    OnlineFetch fetch ("trvkveltrane");
+    auto fetch = patientFetch();
     EXPECT_EQ (fetch.fetchLatestVersion(), "");
     EXPECT_EQ (fetch.fetchHelpLink(), "");
 }
 
 TEST (OnlineFetch, AServerThatNeverAnswersIsGivenUpWithinTheTimeouts)
 {
+    // The server holds the connection without a word for as long as it lives, so only the fetch's own timeouts can
+    // end the request. Short ones, so the test does not sit out the real ones (the network layer counts in whole
+    // seconds); how soon they fire is the network layer's business, that they fire is the fetch's.
     LocalHttpServer server ({}, true);
     ScopedEnvironment service ("VELTRANE_SERVICE_URL", server.address().toStdString());
-    // Short timeouts, so the test does not sit out the real ones (the network layer counts in whole seconds).
-    constexpr int connectionTimeoutMs = 500;
-    constexpr int totalTimeoutMs = 1000;
-    OnlineFetch fetch ("trvkveltrane", connectionTimeoutMs, totalTimeoutMs);
+    OnlineFetch fetch ("trvkveltrane", 500, 1000);
 
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ (fetch.fetchLatestVersion(), "");
-    // The stream gives up after the connection timeout without data; allow a second of scheduling slack.
-    EXPECT_LT (secondsSince (start), (connectionTimeoutMs + totalTimeoutMs) / 1000.0 + 1.0);
+    RequestThread request (server, [&fetch] { return fetch.fetchLatestVersion(); });
+    EXPECT_TRUE (request.endsWithoutHelp()) << "the request still waited for the server";
+    EXPECT_EQ (request.answer, "");
+    EXPECT_TRUE (WaitFor::condition ([&] { return ! server.requests().empty(); }))
+        << "the request reached the server, which never answered";
 }
 
 TEST (OnlineFetch, CancelStopsARequestInFlightAndEveryLaterOne)
 {
+    // Timeouts no test reaches, and a server that never answers while it lives: a request ends only if the cancel
+    // ends it (or keeps it from leaving), so its ending at all is the proof.
     LocalHttpServer server ({}, true);
     ScopedEnvironment service ("VELTRANE_SERVICE_URL", server.address().toStdString());
-    OnlineFetch fetch ("trvkveltrane");
+    auto fetch = patientFetch();
 
-    juce::String version = "unset";
-    std::chrono::steady_clock::time_point cancelledAt;
-    std::thread request ([&] { version = fetch.fetchLatestVersion(); });
-    for (int i = 0; i < 400 && server.requests().empty(); ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    ASSERT_EQ (server.requests().size(), 1u);
-    cancelledAt = std::chrono::steady_clock::now();
-    fetch.cancel();
-    request.join();
+    {
+        RequestThread request (server, [&fetch] { return fetch.fetchLatestVersion(); });
+        ASSERT_TRUE (WaitFor::condition ([&] { return ! server.requests().empty(); })) << "the request never arrived";
+        EXPECT_FALSE (request.hasEnded()) << "nothing but the cancel can end the request";
+        fetch.cancel();
+        EXPECT_TRUE (request.endsWithoutHelp()) << "the cancel did not stop the request in flight";
+        EXPECT_EQ (request.answer, "");
+    }
 
-    EXPECT_EQ (version, "");
-    EXPECT_LT (secondsSince (cancelledAt), OnlineFetch::connectionTimeoutMs / 1000.0);
-    EXPECT_EQ (fetch.fetchHelpLink(), "");
-    EXPECT_EQ (server.requests().size(), 1u);
+    RequestThread later (server, [&fetch] { return fetch.fetchHelpLink(); });
+    EXPECT_TRUE (later.endsWithoutHelp()) << "a request after the cancel waited for the server";
+    EXPECT_EQ (later.answer, "");
+    EXPECT_EQ (server.requests().size(), 1u) << "a request after the cancel never leaves";
 }

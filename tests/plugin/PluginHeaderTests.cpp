@@ -1,8 +1,14 @@
 #include "HeaderTestSupport.h"
+#include "WaitForMessages.h"
 
 #include "UI/WebLink.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 using namespace HeaderTestSupport;
 using namespace PresetTestSupport;
@@ -101,13 +107,37 @@ TEST_F (Header, TheHelpButtonAppearsAndOpensOnlyForAPlainHttpsLink)
         editor.tick();
         EXPECT_EQ (editor.header.helpButton.isVisible(), c.opens) << c.link;
         editor.header.helpButton.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        ASSERT_TRUE (WaitFor::postedMessages()); // a triggered click arrives as a posted message
         if (c.opens)
             EXPECT_EQ (editor.openedLinks, (std::vector<juce::String>{c.link}));
         else
             EXPECT_TRUE (editor.openedLinks.empty()) << c.link;
     }
 }
+
+/** Makes this process the reaper of the processes its children leave behind while it lives, so that the openers
+    WebLink starts (its child leaves each to whoever reaps orphans) can be waited for. Linux. */
+class ScopedOrphanReaper
+{
+public:
+    ScopedOrphanReaper() { ::prctl (PR_SET_CHILD_SUBREAPER, 1); }
+    ~ScopedOrphanReaper()
+    {
+        waitForEveryDescendant();
+        ::prctl (PR_SET_CHILD_SUBREAPER, 0);
+    }
+    ScopedOrphanReaper (const ScopedOrphanReaper&) = delete;
+    ScopedOrphanReaper& operator= (const ScopedOrphanReaper&) = delete;
+
+    /** Waits until every process started since construction, and every one they started, has ended. */
+    static void waitForEveryDescendant()
+    {
+        int status = 0;
+        while (::waitpid (-1, &status, 0) > 0 || errno == EINTR)
+        {
+        }
+    }
+};
 
 TEST (WebLink, TheSystemOpenerGetsTheAddressAsOneArgumentAndNoShellSeesIt)
 {
@@ -126,10 +156,12 @@ TEST (WebLink, TheSystemOpenerGetsTheAddressAsOneArgumentAndNoShellSeesIt)
     const auto savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
     ::setenv ("PATH", (folder.getFullPathName() + ":/usr/bin:/bin").toRawUTF8(), 1);
 
-    const auto waitForRecord = [&record]
+    // Every opener started has ended, and so written what it writes, once openersEnded returns.
+    ScopedOrphanReaper reaper;
+    const auto openersEnded = [] { ScopedOrphanReaper::waitForEveryDescendant(); };
+    const auto waitForRecord = [&record, &openersEnded]
     {
-        for (int i = 0; i < 200 && ! record.existsAsFile(); ++i)
-            juce::Thread::sleep (10);
+        openersEnded();
         return record.loadFileAsString();
     };
 
@@ -146,7 +178,7 @@ TEST (WebLink, TheSystemOpenerGetsTheAddressAsOneArgumentAndNoShellSeesIt)
     {
         EXPECT_FALSE (WebLink::openInBrowser (hostile)) << hostile;
     }
-    juce::Thread::sleep (100);
+    openersEnded();
     EXPECT_FALSE (record.existsAsFile()) << "no refused address reaches the opener";
     EXPECT_FALSE (marker.exists());
 

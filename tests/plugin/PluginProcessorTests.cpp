@@ -139,7 +139,8 @@ TEST_F (ProcessorTest, QueuedValuesReachTheHostAsOneGestureWithTheLatestValue)
     processor.setParameterValue (stepsId, 3.0f);
     processor.setParameterValue (stepsId, -4.0f);
     processor.setParameterValue (meterId, 1.0f); // no host parameter: dropped
-    pumpMessages (100);
+    // The processor's timer sends every queued value in one call, the gesture's end last.
+    ASSERT_TRUE (WaitFor::messagesUntil ([&counter] { return counter.gestureEnds > 0; }));
 
     EXPECT_EQ (counter.gestureBegins, 1);
     EXPECT_EQ (counter.gestureEnds, 1);
@@ -153,7 +154,7 @@ TEST_F (ProcessorTest, OneUndoRevertsAWholeRandomizationAndRedoBringsItBack)
     TestEffectProcessor processor;
     const auto before = normalisedValues (processor);
     processor.randomize();
-    pumpMessages (300); // the parameter tree records the changes on its timer
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState)); // the tree records them on its timer
     const auto randomized = normalisedValues (processor);
     ASSERT_GT (differences (randomized, before), 0);
 

@@ -1,17 +1,42 @@
 #include "HeaderTestSupport.h"
+#include "WaitForMessages.h"
 
 #include "Preset/ResourcesManager.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <string>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace HeaderTestSupport;
 using namespace PresetTestSupport;
 
 namespace
 {
+/** The calling thread's id, as the kernel knows it. */
+long currentThreadId()
+{
+    return ::syscall (SYS_gettid);
+}
+
+/** Whether the thread of this process with id thread sleeps in the kernel waiting for the lock at address: a
+    JUCE CriticalSection is a pthread mutex, whose waiters wait in a futex system call on its first word. */
+bool waitsForLock (long thread, const void* address)
+{
+    std::ifstream call ("/proc/self/task/" + std::to_string (thread) + "/syscall");
+    long number = -1;
+    std::string firstArgument;
+    if (! (call >> number >> firstArgument) || number != SYS_futex)
+        return false;
+    return std::stoull (firstArgument, nullptr, 16) == reinterpret_cast<std::uintptr_t> (address);
+}
+
 class Browser : public ::testing::Test
 {
 protected:
@@ -19,8 +44,6 @@ protected:
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     TestProcessor processor;
     std::unique_ptr<PresetManager> manager = makeManager (processor);
-
-    static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
 
     /** The centre of component in editor's coordinates, where a click lands on it. */
     static juce::Point<float> centreOf (EditorStandIn& editor, juce::Component& component)
@@ -39,13 +62,13 @@ protected:
     static void typeInto (juce::TextEditor& editor, const juce::String& text)
     {
         editor.setText (text, true);
-        pump(); // text changes reach their listeners asynchronously
+        ASSERT_TRUE (WaitFor::postedMessages()); // text changes reach their listeners as posted messages
     }
 
     static void pressReturn (juce::TextEditor& editor)
     {
         editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        pump(); // the Return key reaches its listeners asynchronously
+        ASSERT_TRUE (WaitFor::postedMessages()); // the Return key reaches its listeners as a posted message
     }
 
     /** The row component of a preset list row (created only for rows in view). */
@@ -282,19 +305,28 @@ TEST_F (Browser, APresetsCategoriesAreReadUnderTheLibrarysLock)
 {
     EditorStandIn editor (*manager);
     auto* shaky = findPreset (*manager, "SHAKY");
-    std::atomic<bool> held{false}, released{false};
+    const auto selecting = currentThreadId();
+    std::atomic<bool> held{false}, selectionWaited{false}, selected{false}, released{false};
+    // The scan holds the lock until the selection waits for it, or, should the selection not take it, has ended.
     std::thread scan ([&]
     {
         const juce::ScopedLock lock (manager->listLock);
         held = true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        WaitFor::condition ([&]
+        {
+            if (waitsForLock (selecting, &manager->listLock))
+                selectionWaited = true;
+            return selectionWaited || selected;
+        });
         released = true;
     });
-    while (! held)
-        std::this_thread::yield();
+    EXPECT_TRUE (WaitFor::condition ([&] { return held.load(); }));
     editor.header.selectPreset (shaky);
-    EXPECT_TRUE (released) << "the selection waited for the scan's lock before reading the categories";
+    const bool releasedBeforeTheSelectionEnded = released;
+    selected = true;
     scan.join();
+    EXPECT_TRUE (selectionWaited) << "the selection waited for the scan's lock";
+    EXPECT_TRUE (releasedBeforeTheSelectionEnded) << "the selection read the categories only once the scan was done";
     EXPECT_EQ (editor.browser().saveAsDialog->categoriesSelector.selectedCategories,
                (std::vector<juce::String>{"for leads", "experimental"}));
 }

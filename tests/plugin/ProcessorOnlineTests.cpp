@@ -1,20 +1,10 @@
 #include "LocalHttpServer.h"
 #include "ProcessorTestSupport.h"
 #include "TestEffectProcessor.h"
+#include "WaitFor.h"
 
-#include <chrono>
+#include <atomic>
 #include <thread>
-
-namespace
-{
-/** Waits up to a few seconds for the server to have seen count requests. */
-bool waitForRequests (LocalHttpServer& server, std::size_t count)
-{
-    for (int i = 0; i < 600 && server.requests().size() < count; ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    return server.requests().size() >= count;
-}
-} // namespace
 
 TEST_F (ProcessorTest, TheOnlineTextsReachTheProcessorOnlyWhenWellFormed)
 {
@@ -30,11 +20,9 @@ TEST_F (ProcessorTest, TheOnlineTextsReachTheProcessorOnlyWhenWellFormed)
     {
         LocalHttpServer server ({{"/latest-version", {200, c.version}}, {"/help-link", {200, link}}});
         ScopedEnvironment service ("VELTRANE_SERVICE_URL", server.address().toStdString());
-        TestEffectProcessor processor;
-        for (int i = 0; i < 500 && processor.getNoticeLink() != link; ++i)
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        TestEffectProcessor processor (timeoutsNoTestReaches);
+        ASSERT_TRUE (WaitFor::condition ([&] { return processor.getNoticeLink() == link; })) << c.version;
 
-        ASSERT_EQ (processor.getNoticeLink(), link) << c.version;
         EXPECT_EQ (processor.getLatestVersion(), c.expectedVersion);
         EXPECT_EQ (server.requests()[0], "/latest-version?product=testproduct");
     }
@@ -42,15 +30,28 @@ TEST_F (ProcessorTest, TheOnlineTextsReachTheProcessorOnlyWhenWellFormed)
 
 TEST_F (ProcessorTest, ClosingAnInstanceDoesNotWaitForAServiceThatNeverAnswers)
 {
+    // Timeouts no test reaches, and a server that never answers while it lives: closing the instance can only end
+    // if it cancels the request in flight rather than waiting it out, so its ending at all is the proof.
     LocalHttpServer server ({}, true);
     ScopedEnvironment service ("VELTRANE_SERVICE_URL", server.address().toStdString());
-    auto processor = std::make_unique<TestEffectProcessor>();
-    ASSERT_TRUE (waitForRequests (server, 1));
+    auto processor = std::make_unique<TestEffectProcessor> (timeoutsNoTestReaches);
+    ASSERT_TRUE (WaitFor::condition ([&] { return ! server.requests().empty(); })) << "the request never arrived";
 
-    const auto start = std::chrono::steady_clock::now();
+    // Closed on the message thread, as a host closes it; should closing wait for the service, the watchdog hangs up
+    // the server, which ends the request and so the closing.
+    std::atomic<bool> closed{false};
+    std::atomic<bool> waitedForTheService{false};
+    std::thread watchdog ([&]
+    {
+        if (! WaitFor::condition ([&] { return closed.load(); }))
+        {
+            waitedForTheService = true;
+            server.hangUp();
+        }
+    });
     processor.reset();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    // Well inside one request's connection timeout: the fetch is cancelled, not waited out.
-    EXPECT_LT (took.count(), OnlineFetch::connectionTimeoutMs / 1000.0);
-    EXPECT_EQ (server.requests().size(), 1u);
+    closed = true;
+    watchdog.join();
+    EXPECT_FALSE (waitedForTheService) << "closing waited for the service";
+    EXPECT_EQ (server.requests().size(), 1u) << "no request follows the cancelled one";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TemporaryHome.h"
+#include "WaitForTree.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -11,14 +12,38 @@
 #include <stdexcept>
 #include <vector>
 
-/** A test with its own HOME and a running JUCE message manager (timers fire while pumpMessages runs). */
+/** A test with its own HOME and a running JUCE message manager (timers fire while the message loop runs: see
+    WaitForMessages.h and WaitForTree.h for waiting on what they do). */
 class ProcessorTest : public ::testing::Test
 {
 protected:
+    /** Runs the message loop for a while, only to let timers and posted messages interleave with other threads'
+        work; never to wait for something a verdict reads (wait on the event itself for that). */
     static void pumpMessages (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
+
+    /** Runs the message loop until the tree's own timer has run once more from now, whether or not it had
+        anything to record: a timer of ours, started now with a period longer than the tree timer's longest, falls
+        due after it, and the framework calls due timers in the order they fall due, however late it calls them. */
+    static bool treeTimerRuns (juce::AudioProcessorValueTreeState&)
+    {
+        struct After : juce::Timer
+        {
+            void timerCallback() override
+            {
+                fired = true;
+                stopTimer();
+            }
+            bool fired = false;
+        } after;
+        after.startTimer (treeTimerLongestPeriodMs + 100);
+        return WaitFor::messagesUntil ([&after] { return after.fired; });
+    }
+
+    /** The longest period of the tree's timer: it slows down by steps while nothing changes, up to this. */
+    static constexpr int treeTimerLongestPeriodMs = 500;
 
     TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juceInitialiser;

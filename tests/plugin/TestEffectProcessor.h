@@ -74,8 +74,16 @@ class TestEffectProcessor : public EffectProcessor
 {
 public:
     explicit TestEffectProcessor (const juce::AudioChannelSet& layout = juce::AudioChannelSet::stereo())
+        : TestEffectProcessor (OnlineFetch::defaultTimeouts, layout)
+    {
+    }
+
+    /** With other timeouts for the online fetch (see PluginProcessor). */
+    explicit TestEffectProcessor (OnlineFetch::Timeouts onlineTimeouts,
+                                  const juce::AudioChannelSet& layout = juce::AudioChannelSet::stereo())
         : EffectProcessor (new RecordingKernel(), "testproduct", new PresetManager(),
-                           BusesProperties().withInput ("Input", layout, true).withOutput ("Output", layout, true))
+                           BusesProperties().withInput ("Input", layout, true).withOutput ("Output", layout, true),
+                           onlineTimeouts)
     {
     }
 

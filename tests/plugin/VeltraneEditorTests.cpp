@@ -236,25 +236,26 @@ TEST_F (VeltraneEditorTest, ResetSetsAllSixteenStepsToTheMiddleAsOneUndoStep)
     auto before = [] (int step) { return step == 0 ? 0.9f : static_cast<float> (step) / 20.0f; };
     for (int step = 0; step < 16; ++step)
         setPlainValue (processor, stepValueName (step), static_cast<float> (step) / 20.0f);
-    pumpMessages (700); // the tree records changes on its timer
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState)); // the tree records changes on its timer
     processor.undoManager.clearUndoHistory();
     // An earlier edit, still the open transaction when Reset is clicked.
     processor.undoManager.beginNewTransaction();
     setPlainValue (processor, stepValueName (0), before (0));
-    pumpMessages (700);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState));
 
     containerOf<SimpleButtonContainer> (*editor, id::SequencerReset).getButton().triggerClick();
-    pumpMessages (700);
+    ASSERT_TRUE (WaitFor::postedMessages()); // a triggered click arrives as a posted message
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState));
     for (int step = 0; step < 16; ++step)
         EXPECT_FLOAT_EQ (plainValue (processor, stepValueName (step)), 0.5f) << "step " << step << ", hidden ones too";
 
     ASSERT_TRUE (processor.undoManager.undo());
-    pumpMessages (100);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState));
     for (int step = 0; step < 16; ++step)
         EXPECT_NEAR (plainValue (processor, stepValueName (step)), before (step), 1.0e-6f)
             << "step " << step << ": one undo takes back the whole reset and nothing before it";
     ASSERT_TRUE (processor.undoManager.undo());
-    pumpMessages (100);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState));
     EXPECT_NEAR (plainValue (processor, stepValueName (0)), 0.0f, 1.0e-6f);
 }
 
@@ -283,7 +284,8 @@ TEST_F (VeltraneEditorTest, TwoQuickDragsOnTwoSlidersAreTwoUndoStepsAndUndoTakes
     for (auto* cell : {&dryWet, &gain})
         setPlainValue (processor, cell->parameter->name,
                        0.5f * (static_cast<float> (cell->getSlider().getMinimum() + cell->getSlider().getMaximum())));
-    pumpMessages (700); // the tree records what the window and the test wrote, then undo starts here
+    // The tree records what the window and the test wrote, then undo starts here.
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState));
     processor.undoManager.clearUndoHistory();
     const float dryWetBefore = plainValue (processor, dryWetName);
     const float gainBefore = plainValue (processor, gainName);
@@ -300,7 +302,7 @@ TEST_F (VeltraneEditorTest, TwoQuickDragsOnTwoSlidersAreTwoUndoStepsAndUndoTakes
     editor->onUndo();
     EXPECT_FLOAT_EQ (plainValue (processor, gainName), gainBefore) << "the second drag is taken back";
     EXPECT_FLOAT_EQ (plainValue (processor, dryWetName), dryWetAfter) << "the first stays";
-    pumpMessages (700);
+    ASSERT_TRUE (treeTimerRuns (processor.treeState));
     EXPECT_FLOAT_EQ (plainValue (processor, gainName), gainBefore) << "and the timer brings nothing back";
     editor->onUndo();
     EXPECT_FLOAT_EQ (plainValue (processor, dryWetName), dryWetBefore) << "the first drag is a step of its own";
@@ -314,11 +316,11 @@ TEST_F (VeltraneEditorTest, ADragRightAfterAnUndoEndsTheRedoHistory)
     auto& gain = containerOf<SliderContainer> (*editor, id::EnvelopeGain);
     const juce::String dryWetName (dryWet.parameter->name), gainName (gain.parameter->name);
     setPlainValue (processor, dryWetName, 50.0f);
-    pumpMessages (700);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState));
     processor.undoManager.clearUndoHistory();
     const float gainBefore = plainValue (processor, gainName);
     dragUp (gain);
-    pumpMessages (700);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState)); // the tree's timer records the drag
     editor->onUndo();
     ASSERT_FLOAT_EQ (plainValue (processor, gainName), gainBefore);
 
@@ -343,7 +345,7 @@ TEST_F (VeltraneEditorTest, AnExactValueEnteredRightAfterADragIsAnUndoStepOfItsO
     ASSERT_NE (amountHost, nullptr);
     setPlainValue (processor, dryWetName, 50.0f);
     amountHost->setValueNotifyingHost (amountHost->getDefaultValue() < 0.5f ? 0.9f : 0.1f);
-    pumpMessages (700);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState));
     processor.undoManager.clearUndoHistory();
     const float amountBefore = amountHost->getValue();
 

@@ -105,7 +105,7 @@ TEST_F (ProcessorTest, RandomizeChangesMostParametersAndOneUndoBringsEveryOneBac
     VeltraneProcessor processor;
     const auto before = normalisedValues (processor);
     processor.randomize();
-    pumpMessages (300);
+    ASSERT_TRUE (WaitFor::treeRecordsEveryValue (processor.treeState)); // the tree records them on its timer
     const auto randomized = normalisedValues (processor);
     EXPECT_GT (differences (randomized, before), 40);
     EXPECT_TRUE (processor.presetManager->presetModified);

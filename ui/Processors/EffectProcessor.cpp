@@ -8,8 +8,8 @@ constexpr int channelsPerList = 2;
 }
 
 EffectProcessor::EffectProcessor (FilterDSPKernel* filterKernel, std::string product, PresetManager* presets,
-                                  const BusesProperties& buses)
-    : MidiProcessor (filterKernel, std::move (product), presets, buses)
+                                  const BusesProperties& buses, OnlineFetch::Timeouts onlineTimeouts)
+    : MidiProcessor (filterKernel, std::move (product), presets, buses, onlineTimeouts)
 {
     for (int i = 0; i < getBusCount (true); ++i)
         inputBufferLists.push_back (new BufferList());

@@ -17,7 +17,7 @@ class EffectProcessor : public MidiProcessor
 public:
     /** Takes ownership of kernel and presets; one channel list per bus of buses. Allocates. */
     EffectProcessor (FilterDSPKernel* filterKernel, std::string product, PresetManager* presets,
-                     const BusesProperties& buses);
+                     const BusesProperties& buses, OnlineFetch::Timeouts onlineTimeouts = OnlineFetch::defaultTimeouts);
     ~EffectProcessor() override;
 
     bool supportsMPE() const override;

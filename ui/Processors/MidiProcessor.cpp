@@ -3,8 +3,8 @@
 #include "Instrument/MidiKernel.h"
 
 MidiProcessor::MidiProcessor (MidiKernel* kernelToUse, std::string product, PresetManager* presets,
-                              const BusesProperties& buses)
-    : PluginProcessor (kernelToUse, std::move (product), presets, buses)
+                              const BusesProperties& buses, OnlineFetch::Timeouts onlineTimeouts)
+    : PluginProcessor (kernelToUse, std::move (product), presets, buses, onlineTimeouts)
 {
 }
 

@@ -29,7 +29,8 @@ public:
     };
 
     /** Takes ownership of kernel and presets. Allocates. */
-    MidiProcessor (MidiKernel* midiKernel, std::string product, PresetManager* presets, const BusesProperties& buses);
+    MidiProcessor (MidiKernel* midiKernel, std::string product, PresetManager* presets, const BusesProperties& buses,
+                   OnlineFetch::Timeouts onlineTimeouts = OnlineFetch::defaultTimeouts);
 
     virtual void xAxisValueChanged (float value);
     virtual void yAxisValueChanged (float value);

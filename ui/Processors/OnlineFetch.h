@@ -22,8 +22,18 @@ public:
     static constexpr int connectionTimeoutMs = 3000;
     static constexpr int totalTimeoutMs = 5000;
 
+    /** How long a request may wait for the connection and for data, and how long it may take in all (see
+        PluginProcessor, whose fetch takes them). */
+    struct Timeouts
+    {
+        int connectionMs;
+        int totalMs;
+    };
+    static constexpr Timeouts defaultTimeouts{connectionTimeoutMs, totalTimeoutMs};
+
     explicit OnlineFetch (juce::String productIdentifier);
-    /** With other timeouts than the defaults (the tests wait out short ones). */
+    /** With other timeouts than the defaults: the tests wait out short ones, and give a request that only a cancel
+        may end timeouts longer than any test. */
     OnlineFetch (juce::String productIdentifier, int connectionTimeoutMilliseconds, int totalTimeoutMilliseconds);
 
     /** The latest version as digits.digits.digits, or empty. Blocks; allocates. */

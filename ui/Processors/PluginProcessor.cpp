@@ -172,10 +172,11 @@ bool isPlainNumber (const juce::String& text)
 } // namespace
 
 PluginProcessor::PluginProcessor (DSPKernel* dspKernel, std::string product, PresetManager* presets,
-                                  const BusesProperties& buses)
+                                  const BusesProperties& buses, OnlineFetch::Timeouts onlineTimeouts)
     : juce::AudioProcessor (buses), kernel (dspKernel),
       treeState (*this, &undoManager, stateType, makeLayout (*kernel)), presetManager (presets),
-      productIdentifier (std::move (product)), onlineFetch (productIdentifier),
+      productIdentifier (std::move (product)),
+      onlineFetch (productIdentifier, onlineTimeouts.connectionMs, onlineTimeouts.totalMs),
       midiTimeOrigin (juce::Time::getMillisecondCounterHiRes() * 10.0)
 {
     slices.resize (reservedSlices);

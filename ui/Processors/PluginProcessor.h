@@ -51,8 +51,10 @@ public:
         float height = -1.0f;
     };
 
-    /** Takes ownership of kernel and presets. Allocates. */
-    PluginProcessor (DSPKernel* dspKernel, std::string product, PresetManager* presets, const BusesProperties& buses);
+    /** Takes ownership of kernel and presets; the online fetch waits as long as onlineTimeouts allow (a test gives
+        timeouts no test reaches, so that only a cancel ends a request). Allocates. */
+    PluginProcessor (DSPKernel* dspKernel, std::string product, PresetManager* presets, const BusesProperties& buses,
+                     OnlineFetch::Timeouts onlineTimeouts = OnlineFetch::defaultTimeouts);
     ~PluginProcessor() override;
 
     const juce::String getName() const override;
