@@ -19,6 +19,8 @@ packages=(
     libgtest-dev libbenchmark-dev libfftw3-dev
     # the editor test under a virtual X server, which clicks through the XTest extension
     xvfb xauth libxtst-dev
+    # the sources of the German and Turkish locales that the build compiles for tests run under a host's locale
+    locales
     # the fuzz targets: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for readable reports
     clang libclang-rt-dev llvm
 )

@@ -2,6 +2,8 @@
 #include "Common/Parameters/ParameterTemplate.h"
 #include "Common/Parameters/SyncRateParameter.h"
 
+#include "ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -291,6 +293,29 @@ TEST (ParameterText, NamedListsReadANameInAnyCaseOrAnIndex)
     EXPECT_EQ (numbers.valueFromString (".5"), 1.0f);
     EXPECT_EQ (numbers.valueFromString ("1/4"), 0.0f);
     EXPECT_FALSE (numbers.valueFromString ("2").has_value()) << "a number that no text shows, not an index";
+}
+
+TEST (ParameterText, TextsWriteAndReadAlikeWhateverTheHostsLocale)
+{
+    // A host may set its user's locale for the whole process: German writes numbers with a comma, and Turkish cases
+    // letters its own way (the capital of i is not I, the small I is not i).
+    const auto named = listed ({0.25f, 0.5f, 1.0f}, {"Sine", "Triangle", "Wide Mix"});
+    const auto seconds = plain (0, 16000, ParameterUnit::Milliseconds);
+    const auto hertz = plain (20, 20000, ParameterUnit::Hertz);
+    for (const char* locale : {"de_DE.UTF-8", "tr_TR.UTF-8"})
+    {
+        SCOPED_TRACE (locale);
+        const ScopedLocale host (locale);
+        ASSERT_TRUE (host.isSet());
+        EXPECT_EQ (named.valueFromString ("SINE"), 0.0f);
+        EXPECT_EQ (named.valueFromString ("TRIANGLE"), 1.0f);
+        EXPECT_EQ (named.valueFromString ("wide mix"), 2.0f);
+        EXPECT_EQ (named.stringFromValue (1.0f), "Triangle");
+        EXPECT_EQ (seconds.stringFromValue (1500.0f), "1.5s");
+        EXPECT_EQ (seconds.valueFromString ("1.5 S"), 1500.0f);
+        EXPECT_EQ (hertz.stringFromValue (5.3f), "5.3Hz");
+        EXPECT_EQ (hertz.valueFromString ("1.5 KHZ"), 1500.0f);
+    }
 }
 
 TEST (ParameterText, SyncRatesReadTheirTextsAndLengthsInBars)

@@ -1,5 +1,7 @@
 #include "UITestSupport.h"
 
+#include "ScopedLocale.h"
+
 #include "Common/Parameters/Parameter.h"
 #include "Common/Parameters/ParameterUI.h"
 #include "UI/Controls/Icons/StarPath.h"
@@ -44,6 +46,17 @@ TEST (UIContainerText, NamesAreSpacedBeforeEachCapitalAndUpperCased)
     for (const auto& c : {Case{"SyncRate", "SYNC RATE"}, Case{"LFO", "L F O"}, Case{"gain", "GAIN"},
                           Case{"Lfo1Rate", "LFO1 RATE"}, Case{"", ""}, Case{"A", "A"}})
         EXPECT_EQ (UIContainer::convertStringForDisplay (c.name), c.shown) << c.name;
+}
+
+TEST_F (ContainerTest, TitlesAreInCapitalsUnderATurkishHostLocaleToo)
+{
+    // There the capital of i is not I: a host that sets its user's locale must not turn "Pitch" into "PiTCH".
+    const ScopedLocale host ("tr_TR.UTF-8");
+    ASSERT_TRUE (host.isSet());
+    EXPECT_EQ (UIContainer::convertStringForDisplay ("PitchFilter"), "PITCH FILTER");
+    EXPECT_EQ (PlainContainer (std::string ("Fine tune")).title, "FINE TUNE");
+    EXPECT_EQ (PlainContainer (std::string ("Mix \xC3\xA9t\xC3\xA9")).title, "MIX \xC3\xA9T\xC3\xA9")
+        << "letters beyond ASCII are left as they are";
 }
 
 TEST_F (ContainerTest, TitleIsShownUpperCasedAndTheContainerStartsInTheTheme)

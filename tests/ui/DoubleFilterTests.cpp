@@ -5,6 +5,8 @@
 #include "Common/ProcessBlock/Filters/BiquadCoefficients.h"
 #include "Common/SharedValue.h"
 
+#include "ScopedLocale.h"
+
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -370,6 +372,17 @@ TEST_F (DoubleFilterTest, TheSwitchesFollowTheirParametersAndAWholeNumberSwitchW
     filter->setCurrentState (-1, true);
     EXPECT_FALSE (view().isOn (1));
     EXPECT_TRUE (view().isOn (0));
+}
+
+TEST_F (DoubleFilterTest, TheLabelsWriteAPointUnderAHostLocaleThatWritesAComma)
+{
+    const ScopedLocale host ("de_DE.UTF-8");
+    ASSERT_TRUE (host.isSet());
+    setHost ("LowFreq", 440.0f);
+    setHost ("LowRes", -2.5f);
+    tick();
+    EXPECT_EQ (view().getFirstLabel().getText(), "440 Hz\n-2.5 dB");
+    EXPECT_EQ (view().getSecondLabel().getText(), "100 Hz\n0.0 dB");
 }
 
 TEST_F (DoubleFilterTest, HostChangesMoveHandlesAndLabelsAtTheNextTick)

@@ -1,5 +1,7 @@
 #include "PadTestSupport.h"
 
+#include "ScopedLocale.h"
+
 #include "UI/Controls/Filter/FilterContainer.h"
 
 #include "Common/ProcessBlock/Filters/BiquadCoefficients.h"
@@ -162,7 +164,7 @@ TEST_F (FilterPadTest, LevelsAreCappedAtTheTopAndDeepCutsAndSilenceStayFinite)
     EXPECT_TRUE (view().drawFilterPath (1000.0f, std::numeric_limits<float>::infinity()).isEmpty());
 }
 
-TEST_F (FilterPadTest, TheValueLineShowsTheLimitedValues)
+TEST_F (FilterPadTest, TheValueLineShowsTheLimitedValuesWithAPointWhateverTheHostsLocale)
 {
     FilterContainer wide (&dsp.wideFrequency, &dsp.level, "Filter");
     wide.setBounds (0, 0, 360, 200);
@@ -176,14 +178,22 @@ TEST_F (FilterPadTest, TheValueLineShowsTheLimitedValues)
         {1000.0f, 3.0f, "F: 1000Hz / Q: 3.00dB"},
         {5.0f, -24.0f, "F: 12Hz / Q: -24.00dB"},
         {30000.0f, 0.126f, "F: 21940Hz / Q: 0.13dB"},
+        {440.0f, -1.5f, "F: 440Hz / Q: -1.50dB"},
     };
-    for (const auto& c : cases)
+    // The program's own locale, then a host's that writes numbers with a comma.
+    for (const char* locale : {"C", "de_DE.UTF-8"})
     {
-        setHost ("WideFrequency", c.hertz);
-        setHost ("Level", c.db);
-        wide.update();
-        render (wide);
-        EXPECT_EQ (wide.getView().descriptionLabel.getText(), c.text);
+        SCOPED_TRACE (locale);
+        const ScopedLocale host (locale);
+        ASSERT_TRUE (host.isSet());
+        for (const auto& c : cases)
+        {
+            setHost ("WideFrequency", c.hertz);
+            setHost ("Level", c.db);
+            wide.update();
+            render (wide);
+            EXPECT_EQ (wide.getView().descriptionLabel.getText(), c.text);
+        }
     }
 }
 

@@ -45,13 +45,15 @@ std::string listValueText (float v)
     return text;
 }
 
-/** Lower case without blanks, "bars" read as "bar": the form typed and shown texts are compared in. */
+/** Lower case without blanks, "bars" read as "bar": the form typed and shown texts are compared in. ASCII letters
+    and blanks only, whatever the host's locale: a Turkish one would keep I as it is, a single-byte one would take
+    bytes of UTF-8 letters for blanks or capitals. */
 std::string normalisedText (const std::string& text)
 {
     std::string out;
     for (const char c : text)
-        if (! std::isspace (static_cast<unsigned char> (c)))
-            out += static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
+        if (c != ' ' && (c < '\t' || c > '\r'))
+            out += (c >= 'A' && c <= 'Z') ? static_cast<char> (c - 'A' + 'a') : c;
     for (auto at = out.find ("bars"); at != std::string::npos; at = out.find ("bars", at))
         out.erase (at + 3, 1);
     return out;

@@ -3,14 +3,16 @@
 #include "Common/Parameters/Parameter.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace
 {
+/** The title in capitals: ASCII letters only, whatever the host's locale (a Turkish one would keep i as it is, a
+    single-byte one would change the bytes of UTF-8 letters). */
 std::string toUpper (std::string text)
 {
     for (auto& c : text)
-        c = static_cast<char> (std::toupper (static_cast<unsigned char> (c)));
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char> (c - 'a' + 'A');
     return text;
 }
 } // namespace
@@ -176,7 +178,7 @@ std::string UIContainer::convertStringForDisplay (const std::string& text)
     std::string spaced;
     for (std::size_t i = 0; i < text.size(); ++i)
     {
-        if (i > 0 && std::isupper (static_cast<unsigned char> (text[i])))
+        if (i > 0 && text[i] >= 'A' && text[i] <= 'Z')
             spaced += ' ';
         spaced += text[i];
     }

@@ -10,7 +10,6 @@
 #include "Common/SharedValue.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -308,10 +307,10 @@ void DoubleFilterView::setDescriptionLabelText (bool first, float frequencyValue
 {
     firstLabel.setColour (juce::Label::textColourId, isOn (0) ? juce::Colours::white : juce::Colours::grey);
     secondLabel.setColour (juce::Label::textColourId, isOn (1) ? juce::Colours::white : juce::Colours::grey);
-    char text[96];
-    std::snprintf (text, sizeof (text), "%.0f Hz\n%.1f dB", static_cast<double> (frequencyValue),
-                   static_cast<double> (value));
-    (first ? firstLabel : secondLabel).setText (text, juce::dontSendNotification);
+    // With a point whatever the host's locale, as every other value text.
+    (first ? firstLabel : secondLabel)
+        .setText (juce::String (juce::roundToInt (frequencyValue)) + " Hz\n" + juce::String (value, 1) + " dB",
+                  juce::dontSendNotification);
 }
 
 juce::Path DoubleFilterView::drawFilterPath (float f1, float r1, float g1, float f2, float r2, float g2, double scale,

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -122,10 +121,10 @@ void FilterView::resized()
 
 void FilterView::setDescriptionLabelText (float hertz, float value)
 {
-    char text[96];
-    std::snprintf (text, sizeof (text), "F: %.0fHz / Q: %.2fdB", static_cast<double> (hertz),
-                   static_cast<double> (value));
-    descriptionLabel.setText (text, juce::dontSendNotification);
+    // With a point whatever the host's locale, as every other value text.
+    descriptionLabel.setText ("F: " + juce::String (juce::roundToInt (hertz)) + "Hz / Q: " + juce::String (value, 2) +
+                                  "dB",
+                              juce::dontSendNotification);
 }
 
 juce::Path FilterView::drawFilterPath (float f, float v) const
