@@ -118,8 +118,9 @@ TEST_F (HostTest, TheKernelsLatencyForEachIntensityReachesTheHost)
     setIndex (plugin, "Algorithm", 0, 2);
     juce::AudioBuffer<float> audio (2, 512);
 
-    for (const auto& [intensity, latency] : {std::pair{2, 2400}, std::pair{0, 48}, std::pair{1, 479}})
+    for (const auto& [intensity, expected] : {std::pair{2, 2400}, std::pair{0, 48}, std::pair{1, 479}})
     {
+        const int latency = expected; // a lambda may capture a variable, not a structured binding (C++17)
         setIndex (plugin, "Intensity", intensity, 2);
         audio.clear();
         host.render (audio, 512); // the change reaches the plug-in with a block

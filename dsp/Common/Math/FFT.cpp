@@ -12,9 +12,14 @@
 #include <utility>
 
 // The butterflies of a group write to streams at offsets the compiler cannot prove apart; telling it
-// that the iterations are independent lets it vectorise them.
+// that the iterations are independent lets it vectorise them. Clang's undefined-behaviour checks keep the loops
+// scalar whatever it is told, and it would warn that the hint went unheeded.
 #if defined(__clang__)
+#if __has_feature(undefined_behavior_sanitizer)
+#define INDEPENDENT_ITERATIONS
+#else
 #define INDEPENDENT_ITERATIONS _Pragma ("clang loop vectorize(assume_safety)")
+#endif
 #elif defined(__GNUC__)
 #define INDEPENDENT_ITERATIONS _Pragma ("GCC ivdep")
 #else

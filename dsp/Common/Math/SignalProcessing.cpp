@@ -20,7 +20,7 @@
 #endif
 
 // Results stay the same on every processor: no multiply-add contraction in the wider clones below.
-#pragma GCC optimize("fp-contract=off")
+NO_FP_CONTRACTION
 
 namespace
 {
@@ -321,8 +321,7 @@ VECTOR_CLONES void biquadFeedForward (const float* __restrict history, float b0,
 /** y[k] = (f[k] - a2 y[k-2]) - a1 y[k-1] in place over the feed-forward sums; y2, y1 carry the outputs across calls.
     Two samples a step leave the history in place; pairing their stores into vectors would only add work. The clone
     gains the three-operand encoding. */
-VECTOR_CLONES __attribute__ ((optimize ("no-tree-slp-vectorize"))) void
-biquadFeedback (float* f, float a1, float a2, float& y2, float& y1, unsigned long n)
+VECTOR_CLONES NO_SLP_VECTORIZE void biquadFeedback (float* f, float a1, float a2, float& y2, float& y1, unsigned long n)
 {
     float p2 = y2, p1 = y1;
     unsigned long k = 0;

@@ -22,11 +22,11 @@ public:
 
         /** Whether the condition holds for the last value; with no listed values, any-mode asks for a value above 0
             and every-mode for a value other than 0. */
-        bool holds (bool anyMode) const
+        bool holds (bool inAnyMode) const
         {
             const int value = currentValue.load();
             if (states.empty())
-                return anyMode ? value > 0 : value != 0;
+                return inAnyMode ? value > 0 : value != 0;
             for (const int state : states)
                 if (state == value)
                     return true;

@@ -11,7 +11,7 @@
 #include <cstring>
 
 // The same results from every clone: no multiply-add contraction in the wider ones.
-#pragma GCC optimize("fp-contract=off")
+NO_FP_CONTRACTION
 
 namespace
 {

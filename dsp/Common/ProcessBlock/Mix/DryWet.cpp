@@ -2,12 +2,13 @@
 
 #include "../../Math/BitMasks.h"
 #include "../../Math/SignalProcessing.h"
+#include "../../Math/VectorClones.h"
 
 #include <algorithm>
 #include <array>
 
 // The same results from every clone: no multiply-add contraction in the wider ones.
-#pragma GCC optimize("fp-contract=off")
+NO_FP_CONTRACTION
 
 namespace TorvikDSP
 {

@@ -2,12 +2,13 @@
 
 #include "Common/Math/BitMasks.h"
 #include "Common/Math/SignalProcessing.h"
+#include "Common/Math/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
 
 // The same results from every clone: no multiply-add contraction in the wider ones.
-#pragma GCC optimize("fp-contract=off")
+NO_FP_CONTRACTION
 
 namespace TorvikDSP
 {

@@ -4,7 +4,7 @@
 #include "Common/Math/VectorClones.h"
 
 // The same results from every clone: no multiply-add contraction in the wider ones.
-#pragma GCC optimize("fp-contract=off")
+NO_FP_CONTRACTION
 
 namespace
 {
