@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Runs every test: the Release build under ctest; then the DSP tests, the in-process tests (processors, presets, host
-# state, online fetch: all the code that reads outside input), the widget tests (views fed values from hosts and
-# kernels), the widget gallery in a real window and the real editor opened by the headless host built again with
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the processor's cross-thread tests and the editor and widgets
-# under host automation again with ThreadSanitizer. Every build here fails on a warning in our own code, the
-# sanitizer builds keep assert() live, and each sanitizer halts on its first report; last, every fuzz target runs for
-# a short while (VELTRANE_FUZZ_SECONDS, 60 by default, the targets side by side). Each test program runs as a few
-# shard processes in parallel (cmake/VeltraneTests.cmake).
+# Runs every test: the Release build under ctest, with a virtual display as on a desktop; then, without a display,
+# the DSP tests, the in-process tests (processors, presets, host state, online fetch: all the code that reads outside
+# input), the widget tests (views fed values from hosts and kernels), the widget gallery in a real window and the real
+# editor opened by the headless host built again with AddressSanitizer and UndefinedBehaviorSanitizer; then the
+# processor's cross-thread tests and the editor and widgets under host automation again with ThreadSanitizer. Every
+# build here fails on a warning in our own code, the sanitizer builds keep assert() live, and each sanitizer halts on
+# its first report; last, every fuzz target runs for a short while (VELTRANE_FUZZ_SECONDS, 60 by default, the
+# targets side by side). Each test program runs as a few shard processes in parallel (cmake/VeltraneTests.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -15,6 +15,8 @@ scripts/setup.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+# The Release and the two sanitizer trees are GCC's, whatever CC and CXX say here (the fuzz tree is clang's).
+export CC=gcc CXX=g++
 VELTRANE_WERROR=ON scripts/build.sh
 
 jobs="$(nproc)"
@@ -37,25 +39,51 @@ run_tests() {
     echo "$total tests passed in all"
 }
 
-echo "== Release tests"
-run_tests build
+# Starts a virtual X server of its own (Xvfb picks a free display number and writes it to us) and points DISPLAY at it,
+# for a stage that runs its tests as on a desktop; the server ends with this script.
+start_display() {
+    local fifo
+    fifo="$(mktemp -u)"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+    display_server=$!
+    trap 'kill "$display_server" 2>/dev/null && wait "$display_server" 2>/dev/null || true' EXIT
+    local number=""
+    read -r number <"$fifo" || true
+    rm -f "$fifo"
+    [[ -n $number ]] || {
+        echo "the virtual X server did not start" >&2
+        exit 1
+    }
+    export DISPLAY=":$number"
+}
 
-echo "== DSP, in-process, widget, gallery and real-editor tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+# The tests give the same verdict with a display as without: this stage runs them with one, as on a desktop (a
+# virtual server started here; the real-window tests still start their own), the sanitizer stages without.
+echo "== Release tests, with a display"
+(
+    start_display
+    run_tests build
+)
+
+echo "== DSP, in-process, widget, gallery and real-editor tests with AddressSanitizer and UndefinedBehaviorSanitizer, without a display"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE=ON -DVELTRANE_WERROR=ON \
     -DVELTRANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan --parallel "$jobs" --target dsp_tests plugin_tests ui_tests host_editor_tests \
     gallery_window_tests
 (
+    unset DISPLAY
     export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     run_tests build-asan -L '^(dsp_tests|plugin_tests|ui_tests|host_editor|gallery_window)$'
 )
 
-echo "== Cross-thread processor, editor and widget tests with ThreadSanitizer"
+echo "== Cross-thread processor, editor and widget tests with ThreadSanitizer, without a display"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_TSAN=ON -DVELTRANE_WERROR=ON \
     -DVELTRANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-tsan --parallel "$jobs" --target plugin_tests ui_tests
 (
+    unset DISPLAY
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
     # The processor's threads, and every editor and widget test that automates the host from another thread.
     export GTEST_FILTER='ProcessorThreads.*:*.HostAutomation*:ControlWidgetTest.BitToggles*'
@@ -64,7 +92,7 @@ cmake --build build-tsan --parallel "$jobs" --target plugin_tests ui_tests
 
 echo "== Fuzz targets, ${VELTRANE_FUZZ_SECONDS:-60} s each, side by side"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_FUZZ=ON \
-    -DVELTRANE_BENCHMARKS=OFF >/dev/null
+    -DVELTRANE_WERROR=ON -DVELTRANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz --parallel "$jobs" --target fuzz_targets
 scripts/fuzz.sh build-fuzz "${VELTRANE_FUZZ_SECONDS:-60}"
 
