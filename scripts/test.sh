@@ -39,22 +39,27 @@ run_tests() {
     echo "$total tests passed in all"
 }
 
-# Starts a virtual X server of its own (Xvfb picks a free display number and writes it to us) and points DISPLAY at it,
-# for a stage that runs its tests as on a desktop; the server ends with this script.
+# Starts a virtual X server of its own and points DISPLAY at it, for a stage that runs its tests as on a desktop. Xvfb
+# picks a free display number and writes it to us; only a client with the cookie it was started with connects. The
+# server and its files go when the calling (sub)shell ends.
 start_display() {
-    local fifo
-    fifo="$(mktemp -u)"
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+    local folder number="" cookie
+    folder="$(mktemp -d)"
+    cookie="$(mcookie)"
+    # The server takes every cookie in its file, whatever display an entry names; a client looks its up by number.
+    xauth -q -f "$folder/server" add :0 . "$cookie" 2>/dev/null
+    mkfifo "$folder/number"
+    Xvfb -displayfd 3 -auth "$folder/server" -screen 0 1600x1000x24 -nolisten tcp 3>"$folder/number" 2>/dev/null &
     display_server=$!
-    trap 'kill "$display_server" 2>/dev/null && wait "$display_server" 2>/dev/null || true' EXIT
-    local number=""
-    read -r number <"$fifo" || true
-    rm -f "$fifo"
+    display_folder=$folder
+    trap 'kill "$display_server" 2>/dev/null && wait "$display_server" 2>/dev/null; rm -rf "$display_folder"' EXIT
+    read -r number <"$folder/number" || true
     [[ -n $number ]] || {
         echo "the virtual X server did not start" >&2
         exit 1
     }
+    export XAUTHORITY="$folder/client"
+    xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie" 2>/dev/null
     export DISPLAY=":$number"
 }
 
