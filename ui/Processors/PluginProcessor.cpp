@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -168,6 +170,20 @@ std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, int sizeInByt
 bool isPlainNumber (const juce::String& text)
 {
     return text.isNotEmpty() && text.containsOnly ("0123456789+-.eE") && text.containsAnyOf ("0123456789");
+}
+
+/** The number at the start of a stored value's text, read in the classic locale; NaN when the text is no plain
+    number or its number lies beyond a double's range. The stream takes an exponent of any length (the framework's
+    reader would overflow its own exponent on one of more than nine digits). */
+double storedNumber (const juce::String& text)
+{
+    if (! isPlainNumber (text))
+        return std::nan ("");
+    std::istringstream stream (text.toStdString());
+    stream.imbue (std::locale::classic());
+    double value = 0.0;
+    stream >> value;
+    return stream.fail() ? std::nan ("") : value;
 }
 } // namespace
 
@@ -440,7 +456,7 @@ juce::ValueTree PluginProcessor::sanitisedState (const juce::XmlElement& xml) co
         if (const auto* child = xml.getChildByAttribute (idProperty.toString(), ranged->paramID))
         {
             const auto text = child->getStringAttribute (valueProperty.toString()).trim();
-            const double parsed = isPlainNumber (text) ? text.getDoubleValue() : std::nan ("");
+            const double parsed = storedNumber (text);
             // A value that cannot be read takes the default too: the same state always opens the same way.
             if (std::isfinite (parsed))
                 value = juce::jlimit (range.start, range.end, static_cast<float> (parsed));
