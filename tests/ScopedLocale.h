@@ -1,10 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
+#include "plugin/ScopedEnvironment.h"
 
 #include <clocale>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 /** Sets the whole C locale of the process to name for the lifetime of the object, as a host does that calls
@@ -15,22 +13,11 @@ class ScopedLocale
 {
 public:
     explicit ScopedLocale (const char* name)
+        : previous (std::setlocale (LC_ALL, nullptr)), set (std::setlocale (LC_ALL, name) != nullptr)
     {
-        if (const char* old = std::getenv ("LOCPATH"))
-            previousPath = old;
-        previous = std::setlocale (LC_ALL, nullptr);
-        ::setenv ("LOCPATH", VELTRANE_TEST_LOCALES, 1);
-        set = std::setlocale (LC_ALL, name) != nullptr;
     }
 
-    ~ScopedLocale()
-    {
-        std::setlocale (LC_ALL, previous.c_str());
-        if (previousPath)
-            ::setenv ("LOCPATH", previousPath->c_str(), 1);
-        else
-            ::unsetenv ("LOCPATH");
-    }
+    ~ScopedLocale() { std::setlocale (LC_ALL, previous.c_str()); }
 
     ScopedLocale (const ScopedLocale&) = delete;
     ScopedLocale& operator= (const ScopedLocale&) = delete;
@@ -38,7 +25,8 @@ public:
     bool isSet() const { return set; }
 
 private:
+    // Declared first: the locales are looked up there while the object is made.
+    ScopedEnvironment path{"LOCPATH", VELTRANE_TEST_LOCALES};
     std::string previous;
-    std::optional<std::string> previousPath;
-    bool set = false;
+    bool set;
 };
