@@ -21,12 +21,19 @@ VELTRANE_WERROR=ON scripts/build.sh
 
 jobs="$(nproc)"
 
-# Runs ctest in a build tree with the given arguments, then counts the tests the shards ran from their reports.
+# Runs ctest in a build tree under a locale with the given arguments, then counts the tests the shards ran from their
+# reports. The test programs take their locale from the environment as a host does, so the locale is the host's; it
+# is looked up among the locales the build compiled into the tree (test-locales), so the machine needs none installed.
 run_tests() {
-    local tree=$1
-    shift
+    local tree=$1 locale=$2
+    shift 2
     rm -rf "$tree/test-reports"
-    (cd "$tree" && ctest --output-on-failure -j "$jobs" "$@")
+    if LOCPATH="$tree/test-locales" LC_ALL="$locale" locale 2>&1 >/dev/null | grep -q .; then
+        echo "the locale $locale cannot be set in $tree" >&2
+        exit 1
+    fi
+    echo "(under the locale $locale)"
+    (cd "$tree" && LOCPATH="$PWD/test-locales" LC_ALL="$locale" ctest --output-on-failure -j "$jobs" "$@")
     local program reports ran skipped total=0
     for program in dsp_tests plugin_tests ui_tests host_tests; do
         reports=("$tree/test-reports/$program"-*.xml)
@@ -64,11 +71,15 @@ start_display() {
 }
 
 # The tests give the same verdict with a display as without: this stage runs them with one, as on a desktop (a
-# virtual server started here; the real-window tests still start their own), the sanitizer stages without.
+# virtual server started here; the real-window tests still start their own), the sanitizer stages without. Likewise
+# under any locale a host may have set: this stage runs them under a Turkish one, which cases i and I its own way,
+# then the host tests again under the C locale; the ASan stage runs under the C locale, the TSan stage under an
+# English UTF-8 one.
 echo "== Release tests, with a display"
 (
     start_display
-    run_tests build
+    run_tests build tr_TR.UTF-8
+    run_tests build C -L '^host_tests$'
 )
 
 echo "== DSP, in-process, widget, gallery and real-editor tests with AddressSanitizer and UndefinedBehaviorSanitizer, without a display"
@@ -80,7 +91,7 @@ cmake --build build-asan --parallel "$jobs" --target dsp_tests plugin_tests ui_t
     unset DISPLAY
     export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-    run_tests build-asan -L '^(dsp_tests|plugin_tests|ui_tests|host_editor|gallery_window)$'
+    run_tests build-asan C -L '^(dsp_tests|plugin_tests|ui_tests|host_editor|gallery_window)$'
 )
 
 echo "== Cross-thread processor, editor and widget tests with ThreadSanitizer, without a display"
@@ -92,7 +103,7 @@ cmake --build build-tsan --parallel "$jobs" --target plugin_tests ui_tests
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
     # The processor's threads, and every editor and widget test that automates the host from another thread.
     export GTEST_FILTER='ProcessorThreads.*:*.HostAutomation*:ControlWidgetTest.BitToggles*'
-    run_tests build-tsan -L '^(plugin_tests|ui_tests)$'
+    run_tests build-tsan en_US.UTF-8 -L '^(plugin_tests|ui_tests)$'
 )
 
 echo "== Fuzz targets, ${VELTRANE_FUZZ_SECONDS:-60} s each, side by side"

@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include "Engine/VeltraneParameterList.h"
+#include "Input/UnicodeString.h"
 #include "VeltraneFactoryPresets.h"
 
 #include <gtest/gtest.h>
@@ -195,7 +196,7 @@ TEST_F (FactoryLibrary, ListsDefaultThenTheFactoryPresetsByUpperCaseName)
 
     std::vector<juce::String> expected;
     for (const auto& name : factoryNames)
-        expected.push_back (name.toUpperCase());
+        expected.push_back (UnicodeString::upperCase (name));
     std::sort (expected.begin(), expected.end(), [] (const auto& a, const auto& b) { return a.compare (b) < 0; });
     expected.insert (expected.begin(), "DEFAULT");
 

@@ -3,6 +3,7 @@
 #include "PresetTestSupport.h"
 #include "ui/UITestSupport.h"
 
+#include "Input/UnicodeString.h"
 #include "Preset/PresetManager.h"
 #include "UI/PluginHeader.h"
 
@@ -119,7 +120,7 @@ public:
         if (! manager.savePresetAs (name, categories))
             return;
         header.setPresets (manager.filterPresets());
-        selectByName (name.toUpperCase());
+        selectByName (UnicodeString::upperCase (name));
     }
     void deletePreset (Preset* preset) override
     {

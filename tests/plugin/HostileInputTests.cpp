@@ -9,6 +9,7 @@
 #include "WaitFor.h"
 
 #include "Input/FileIO.h"
+#include "Input/UnicodeString.h"
 #include "Processors/OnlineFetch.h"
 #include "product/Processor/VeltraneProcessor.h"
 
@@ -280,7 +281,7 @@ TEST_F (HostilePresetFolder, UserPresetsOfEveryKindListLoadAsDefaultsAndNeverBlo
     const auto defaults = PresetParser::defaultStateOf (processor.parameters);
     for (const auto& f : files)
     {
-        const auto name = juce::String (f.fileName).upToLastOccurrenceOf (".", false, false).toUpperCase();
+        const auto name = UnicodeString::upperCase (juce::String (f.fileName).upToLastOccurrenceOf (".", false, false));
         auto* preset = PresetTestSupport::findPreset (*manager, name);
         ASSERT_NE (preset, nullptr) << f.label;
         finishesWithin (f.label, [&] { EXPECT_TRUE (manager->setPreset (preset)) << f.label; });
@@ -518,7 +519,7 @@ TEST_F (HostilePresetFolder, TypedNamesThatDoNotSurviveEverySystemOrHideTheirTex
         EXPECT_TRUE (FileIO::isRegularFile (
             FileIO::childPath (home.presetFolder().getFullPathName().toStdString(), std::string (accepted) + ".vlprs")))
             << accepted;
-        EXPECT_NE (PresetTestSupport::findPreset (*manager, name.toUpperCase()), nullptr) << accepted;
+        EXPECT_NE (PresetTestSupport::findPreset (*manager, UnicodeString::upperCase (name)), nullptr) << accepted;
     }
     EXPECT_FALSE (FileIO::isRegularFile ("~.vlprs")) << "nothing lands in the working folder";
 }

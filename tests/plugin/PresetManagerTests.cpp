@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "Input/FileIO.h"
+#include "Input/UnicodeString.h"
 #include "Preset/ResourcesManager.h"
 
 #include <gtest/gtest.h>
@@ -721,7 +722,7 @@ TEST_F (PresetLibrary, MalformedUserPresetsLoadAsDefaultsAndASaveStillWorks)
 
     for (const auto& [name, text] : files)
     {
-        auto* preset = findPreset (*manager, juce::String (name).toUpperCase());
+        auto* preset = findPreset (*manager, UnicodeString::upperCase (name));
         ASSERT_NE (preset, nullptr) << name;
         EXPECT_TRUE (categoriesOf (*manager, *preset).empty()) << name;
         ASSERT_TRUE (manager->setPreset (preset)) << name;

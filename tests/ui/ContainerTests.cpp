@@ -50,13 +50,16 @@ TEST (UIContainerText, NamesAreSpacedBeforeEachCapitalAndUpperCased)
 
 TEST_F (ContainerTest, TitlesAreInCapitalsUnderATurkishHostLocaleToo)
 {
-    // There the capital of i is not I: a host that sets its user's locale must not turn "Pitch" into "PiTCH".
-    const ScopedLocale host ("tr_TR.UTF-8");
-    ASSERT_TRUE (host.isSet());
-    EXPECT_EQ (UIContainer::convertStringForDisplay ("PitchFilter"), "PITCH FILTER");
-    EXPECT_EQ (PlainContainer (std::string ("Fine tune")).title, "FINE TUNE");
-    EXPECT_EQ (PlainContainer (std::string ("Mix \xC3\xA9t\xC3\xA9")).title, "MIX \xC3\xA9T\xC3\xA9")
-        << "letters beyond ASCII are left as they are";
+    // There the capital of i is not I: a host that sets its user's locale must not turn "Pitch" into "PiTCH". And
+    // the C locale leaves é as it is: every host shows the same capitals.
+    ScopedLocale::forEach ({"tr_TR.UTF-8", "C", "en_US.UTF-8"},
+                           [&]
+                           {
+                               EXPECT_EQ (UIContainer::convertStringForDisplay ("PitchFilter"), "PITCH FILTER");
+                               EXPECT_EQ (PlainContainer (std::string ("Fine tune")).title, "FINE TUNE");
+                               EXPECT_EQ (PlainContainer (std::string ("Mix \xC3\xA9t\xC3\xA9")).title,
+                                          "MIX \xC3\x89T\xC3\x89");
+                           });
 }
 
 TEST_F (ContainerTest, TitleIsShownUpperCasedAndTheContainerStartsInTheTheme)

@@ -1,6 +1,8 @@
 #include "SilentProcessor.h"
 #include "UITestSupport.h"
 
+#include "ScopedLocale.h"
+
 #include "Common/Parameters/Parameter.h"
 #include "UI/Overlays/ControlEditorOverlay.h"
 
@@ -168,6 +170,34 @@ TEST_F (ExactValueEntryTest, TypedValuesOutsideTheRangeAreClamped)
         type (typed);
         EXPECT_FLOAT_EQ (host.rate->get(), 40.0f);
     }
+}
+
+TEST_F (ExactValueEntryTest, TypedNumbersReadAlikeWhateverTheHostsLocale)
+{
+    struct Case
+    {
+        const char* typed;
+        float gain;
+    };
+    const Case cases[] = {
+        {"2.5 dB", 2.5f},          {"1,5", 1.0f}, // a comma is never a decimal point
+        {"\xe2\x80\x83-3", -3.0f},                // after an em space
+        {"1e3940429688", 12.0f},                  // exponents of more digits than an int holds
+        {"-1e3940429688", -60.0f}, {"1e-3940429688", 0.0f}, {"INF", 12.0f},
+        {"nan", -30.0f}, // no value at all: nothing is written
+    };
+    ScopedLocale::forEach ({"C", "de_DE.UTF-8", "tr_TR.UTF-8"},
+                           [&]
+                           {
+                               for (const auto& c : cases)
+                               {
+                                   SCOPED_TRACE (c.typed);
+                                   *host.gain = -30.0f;
+                                   open ({EditableParameter (host.gain, ControlParameter ("GAIN", &gain))});
+                                   type (juce::String::fromUTF8 (c.typed));
+                                   EXPECT_FLOAT_EQ (host.gain->get(), c.gain);
+                               }
+                           });
 }
 
 TEST_F (ExactValueEntryTest, TheSameValueAgainTellsTheHostNothing)

@@ -1,4 +1,5 @@
 #include "SampleEditorTestSupport.h"
+#include "ScopedLocale.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -187,7 +188,7 @@ protected:
     {
         auto& manager = view().formatManager;
         for (int i = 0; i < manager.getNumKnownFormats(); ++i)
-            if (manager.getKnownFormat (i)->getFormatName().containsIgnoreCase (name))
+            if (manager.getKnownFormat (i)->getFormatName().contains (name))
                 return manager.getKnownFormat (i);
         return nullptr;
     }
@@ -321,6 +322,36 @@ TEST_F (SampleFileTest, EachFileIsOpenedWithItsLengthAndChannelsOrRefused)
     ASSERT_EQ (sampler.sample.getNumSamples(), 1000);
     EXPECT_NEAR (sampler.sample.getSample (1, 400), AudioFileFolder::expectedSample (1, 400), 1e-4f);
     EXPECT_EQ (sampler.sample.getMagnitude (0, 500, 500), 0.0f);
+}
+
+TEST_F (SampleFileTest, AFileIsKnownByItsExtensionInAnyCaseWhateverTheHostsLocale)
+{
+    // A Turkish locale upper-cases the i of .aiff to İ, so the framework's own check takes LOOP.AIFF for no AIFF.
+    auto* aiff = format ("AIFF");
+    auto* wav = format ("WAV");
+    ASSERT_NE (aiff, nullptr);
+    ASSERT_NE (wav, nullptr);
+    const auto upper = folder.file ("LOOP.AIFF"), mixed = folder.file ("Loop.Aif"), lower = folder.file ("loop.aiff"),
+               wave = folder.file ("KICK.WAV"), other = folder.file ("loop.aiffx");
+    ASSERT_TRUE (AudioFileFolder::write (*aiff, upper, 2, 300, 16));
+    ASSERT_TRUE (AudioFileFolder::write (*aiff, mixed, 2, 300, 16));
+    ASSERT_TRUE (AudioFileFolder::write (*aiff, lower, 2, 300, 16));
+    ASSERT_TRUE (AudioFileFolder::write (*wav, wave, 1, 200, 16));
+    ASSERT_TRUE (AudioFileFolder::write (*aiff, other, 2, 300, 16));
+    // Turkish first: the view keeps its answer for a file it was asked about.
+    ScopedLocale::forEach ({"tr_TR.UTF-8", "C", "en_US.UTF-8"},
+                           [&]
+                           {
+                               for (const auto& file : {upper, mixed, lower, wave})
+                               {
+                                   SCOPED_TRACE (file.getFileName());
+                                   sampler.sample.setSize (0, 0);
+                                   EXPECT_TRUE (view().isInterestedInFileDrag ({file.getFullPathName()}));
+                                   view().filesDropped ({file.getFullPathName()}, 10, 10);
+                                   EXPECT_EQ (sampler.sample.getNumSamples(), file == wave ? 200 : 300);
+                               }
+                               EXPECT_FALSE (view().isInterestedInFileDrag ({other.getFullPathName()}));
+                           });
 }
 
 TEST_F (SampleFileTest, OnlyTheFirstDroppedFileIsLoadedAndNothingWithoutASampler)

@@ -1,6 +1,7 @@
 // The product's design as data: the settings table, the pages, the groups, the categories and the logo.
 #include "UITestSupport.h"
 
+#include "Input/UnicodeString.h"
 #include "UI/Design/MutableGroup.h"
 #include "UI/Design/Page.h"
 #include "UI/Design/ParameterGroup.h"
@@ -101,7 +102,7 @@ TEST_F (VeltraneDesignTest, EveryTargetListLinksToTheAmountBesideItByEdgeLines)
         // Each list's amount is the parameter after it, and only the amounts have a left line.
         const auto& amount = settings.at (index + 1);
         EXPECT_TRUE (amount.edgeFlags[0]) << index + 1;
-        EXPECT_EQ (juce::String (amount.label).toUpperCase(), "AMOUNT") << index + 1;
+        EXPECT_EQ (UnicodeString::upperCase (amount.label), "AMOUNT") << index + 1;
     }
     EXPECT_EQ (targets, 8);
 }

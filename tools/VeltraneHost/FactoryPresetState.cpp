@@ -1,6 +1,7 @@
 #include "FactoryPresetState.h"
 
 #include "Engine/VeltraneParameterList.h"
+#include "Input/UnicodeString.h"
 #include "Preset/PresetParser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,11 +13,11 @@ const juce::String presetExtension = ".vlprs";
 /** The preset name of an archive entry, or empty when the entry is not a preset file. */
 juce::String presetNameOf (const juce::ZipFile::ZipEntry& entry)
 {
-    if (! entry.filename.endsWithIgnoreCase (presetExtension))
+    if (! UnicodeString::equalIgnoringCase (entry.filename.getLastCharacters (presetExtension.length()),
+                                            presetExtension))
         return {};
-    return entry.filename.fromLastOccurrenceOf ("/", false, false)
-        .dropLastCharacters (presetExtension.length())
-        .toUpperCase();
+    return UnicodeString::upperCase (
+        entry.filename.fromLastOccurrenceOf ("/", false, false).dropLastCharacters (presetExtension.length()));
 }
 } // namespace
 
@@ -35,7 +36,7 @@ bool FactoryPresetState::make (const void* archive, int archiveSize, const juce:
 {
     juce::MemoryInputStream stream (archive, static_cast<size_t> (archiveSize), false);
     juce::ZipFile zip (stream);
-    const auto wanted = name.toUpperCase();
+    const auto wanted = UnicodeString::upperCase (name);
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
         if (presetNameOf (*zip.getEntry (i)) != wanted)

@@ -1,4 +1,5 @@
 #include "FactoryPresetState.h"
+#include "Input/UnicodeString.h"
 #include "PluginHost.h"
 #include "TestTone.h"
 
@@ -104,7 +105,7 @@ int main (int argc, char* argv[])
 
     std::printf ("Rendered %.1f s through %s (%s), preset %s\nOutput: %s\n", audio.getNumSamples() / sampleRate,
                  host.instance().getName().toRawUTF8(), bundle.getFullPathName().toRawUTF8(),
-                 preset.isNotEmpty() ? preset.toUpperCase().toRawUTF8() : "at start-up",
+                 preset.isNotEmpty() ? UnicodeString::upperCase (preset).toRawUTF8() : "at start-up",
                  output.getFullPathName().toRawUTF8());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "Common/Parameters/ModulationDestinationGroup.h"
 #include "Common/Parameters/Parameter.h"
 #include "Common/Parameters/ParameterList.h"
+#include "Input/UnicodeString.h"
 #include "LookAndFeel/CommonLookAndFeel.h"
 #include "Preset/Preset.h"
 #include "Preset/PresetManager.h"
@@ -510,7 +511,7 @@ void Editor::savePresetAs (juce::String name, std::vector<juce::String> categori
     if (! presetManager->savePresetAs (name, categories))
         return;
     header->setPresets (presetManager->filterPresets());
-    setPreset (name.toUpperCase());
+    setPreset (UnicodeString::upperCase (name));
 }
 
 void Editor::deletePreset (Preset* preset)

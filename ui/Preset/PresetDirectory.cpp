@@ -1,5 +1,7 @@
 #include "PresetDirectory.h"
 
+#include "Input/UnicodeString.h"
+
 #include <algorithm>
 
 PresetDirectory::PresetDirectory (PackInfo::DirectoryType type, const juce::String& directoryName)
@@ -28,7 +30,7 @@ PresetDirectory::PresetDirectory (const juce::File& folder)
 {
     objectKind = directoryKind;
     packInfo.directoryType = PackInfo::folder;
-    name = folder.getFileName().toUpperCase();
+    name = UnicodeString::upperCase (folder.getFileName());
     file = folder;
 }
 

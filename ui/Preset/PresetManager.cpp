@@ -4,12 +4,14 @@
 #include "ResourcesManager.h"
 
 #include "Input/FileIO.h"
+#include "Input/UnicodeString.h"
 #include "Input/Utf8Text.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <set>
 #include <unistd.h>
 #include <unordered_map>
@@ -24,6 +26,13 @@ bool isMessageThread()
     // Without a message manager (a tool, a test) the calling thread is the only one that runs the library.
     auto* manager = juce::MessageManager::getInstanceWithoutCreating();
     return manager == nullptr || manager->isThisTheMessageThread();
+}
+
+using NamePair = std::pair<juce::String, juce::String>;
+
+NamePair foldedPair (const NamePair& pair)
+{
+    return {UnicodeString::folded (pair.first), UnicodeString::folded (pair.second)};
 }
 
 bool contains (const std::vector<juce::String>& list, const juce::String& item)
@@ -86,7 +95,7 @@ std::vector<juce::String> storedCategories (const std::vector<juce::String>& cat
     std::vector<juce::String> result;
     for (const auto& category : categories)
         if (category.isNotEmpty())
-            result.push_back (category.toLowerCase());
+            result.push_back (UnicodeString::folded (category));
     return result;
 }
 
@@ -194,7 +203,7 @@ void PresetManager::init (PresetManagerDelegate* presetDelegate, DSPKernel* kern
 
 bool PresetManager::setPreset (const juce::String& presetName, bool load)
 {
-    const auto wanted = presetName.toUpperCase();
+    const auto wanted = UnicodeString::upperCase (presetName);
     Preset* found = nullptr;
     {
         const juce::ScopedLock lock (listLock);
@@ -204,6 +213,18 @@ bool PresetManager::setPreset (const juce::String& presetName, bool load)
                 found = preset;
                 break;
             }
+        // Earlier versions cased names by the host's locale: a state saved in a Turkish host names SİNE, one saved
+        // in a host without a locale CAFé. Such a name finds the preset it was saved from.
+        if (found == nullptr)
+        {
+            const auto key = UnicodeString::folded (presetName);
+            for (auto* preset : presets)
+                if (UnicodeString::folded (preset->name) == key)
+                {
+                    found = preset;
+                    break;
+                }
+        }
     }
     if (found == nullptr)
         return false;
@@ -281,7 +302,7 @@ std::vector<Preset*> PresetManager::filterPresets()
 {
     const juce::ScopedLock lock (listLock);
     const auto directoryName = selectedDirectory != nullptr ? selectedDirectory->name : allName;
-    const auto search = searchText.toLowerCase();
+    const auto search = UnicodeString::folded (searchText);
 
     std::vector<Preset*> result;
     for (auto* preset : presets)
@@ -292,7 +313,7 @@ std::vector<Preset*> PresetManager::filterPresets()
             selectedCategories.empty() ||
             std::any_of (selectedCategories.begin(), selectedCategories.end(),
                          [preset] (const juce::String& category) { return contains (preset->categories, category); });
-        if (inCategory && (search.isEmpty() || preset->name.toLowerCase().contains (search)))
+        if (inCategory && (search.isEmpty() || UnicodeString::folded (preset->name).contains (search)))
             result.push_back (preset);
     }
     return result;
@@ -329,7 +350,7 @@ juce::File PresetManager::createPresetFile (const juce::String& presetName)
 
     // Names are shown upper-cased, so a name that differs only in case is the same preset: keep its file.
     for (const auto& existing : listPresetFiles (folder, fileExtension))
-        if (existing.exact && existing.stem.equalsIgnoreCase (presetName))
+        if (existing.exact && UnicodeString::equalIgnoringCase (existing.stem, presetName))
             return existing.file;
     return childFile (folder, presetName + "." + juce::String (fileExtension));
 }
@@ -341,7 +362,7 @@ void PresetManager::removeFileFromLegacyLocationIfNeeded (const juce::String& pr
         return;
     // A name that does not decode shows like others; it is never taken for the file of a name.
     for (const auto& legacy : listPresetFiles (folder, fileExtension))
-        if (legacy.exact && legacy.stem.equalsIgnoreCase (presetName))
+        if (legacy.exact && UnicodeString::equalIgnoringCase (legacy.stem, presetName))
             ::unlink (legacy.path.c_str());
 }
 
@@ -368,12 +389,14 @@ bool PresetManager::deletePreset (Preset* preset)
         // The preset's star goes with it, even while its line names no listed preset.
         const juce::ScopedLock lock (listLock);
         const auto directoryName = userDirectory->name;
-        unlistedFavourites.erase (std::remove_if (unlistedFavourites.begin(), unlistedFavourites.end(),
-                                                  [&] (const FavoritePresetData& line) {
-                                                      return line.directoryName == directoryName &&
-                                                             line.presetName == presetName;
-                                                  }),
-                                  unlistedFavourites.end());
+        unlistedFavourites.erase (
+            std::remove_if (unlistedFavourites.begin(), unlistedFavourites.end(),
+                            [&] (const FavoritePresetData& line)
+                            {
+                                return UnicodeString::equalIgnoringCase (line.directoryName, directoryName) &&
+                                       UnicodeString::equalIgnoringCase (line.presetName, presetName);
+                            }),
+            unlistedFavourites.end());
     }
     currentPreset = nullptr;
     requestedPreset = nullptr;
@@ -399,25 +422,38 @@ void PresetManager::saveFavoritePresets()
 void PresetManager::retrieveFavoritePresets (const juce::String& favourites)
 {
     const auto lines = favouritesFromText (favourites);
-    // A set of (directory, preset) pairs: the text comes from a file and may hold any number of lines.
-    std::set<std::pair<juce::String, juce::String>> wanted;
-    for (const auto& line : lines)
-        wanted.emplace (line.directoryName, line.presetName);
 
     const juce::ScopedLock lock (listLock);
-    std::set<std::pair<juce::String, juce::String>> listed;
+    // The presets by (directory, preset) pair as listed, and as folded: earlier versions cased names by the host's
+    // locale, so a line written in another host may differ from the list in case alone. A line stars the presets
+    // it names exactly, else those it names but for case. The text comes from a file and may hold any number of
+    // lines, so each is looked up rather than compared with every preset.
+    std::map<NamePair, std::vector<Preset*>> listed;
+    std::map<NamePair, std::vector<Preset*>> listedFolded;
     for (auto* preset : presets)
     {
         preset->setIsFavorite (false);
-        const auto directoryName = preset->directory != nullptr ? preset->directory->name : juce::String();
-        listed.emplace (directoryName, preset->name);
-        if (wanted.count ({directoryName, preset->name}) != 0)
-            preset->setIsFavorite (true);
+        const NamePair pair{preset->directory != nullptr ? preset->directory->name : juce::String(), preset->name};
+        listed[pair].push_back (preset);
+        listedFolded[foldedPair (pair)].push_back (preset);
     }
     unlistedFavourites.clear();
     for (const auto& line : lines)
-        if (listed.count ({line.directoryName, line.presetName}) == 0)
+    {
+        const NamePair pair{line.directoryName, line.presetName};
+        const std::vector<Preset*>* named = nullptr;
+        if (const auto exact = listed.find (pair); exact != listed.end())
+            named = &exact->second;
+        else if (const auto alike = listedFolded.find (foldedPair (pair)); alike != listedFolded.end())
+            named = &alike->second;
+        if (named == nullptr)
+        {
             unlistedFavourites.push_back (line);
+            continue;
+        }
+        for (auto* preset : *named)
+            preset->setIsFavorite (true);
+    }
 }
 
 std::vector<PresetManager::FavoritePresetData> PresetManager::favouritesFromText (const juce::String& favourites)
@@ -471,9 +507,9 @@ void PresetManager::refreshUserPresets (const std::string& savedPath, const std:
         std::unordered_set<juce::String> listed;
         for (const auto& file : files)
             if (file.exact)
-                listed.insert (file.stem.toUpperCase());
+                listed.insert (UnicodeString::upperCase (file.stem));
         for (auto& legacy : listPresetFiles (ResourcesManager::getUserDirectory ({}), fileExtension))
-            if (! legacy.exact || listed.count (legacy.stem.toUpperCase()) == 0)
+            if (! legacy.exact || listed.count (UnicodeString::upperCase (legacy.stem)) == 0)
                 files.push_back (std::move (legacy));
     }
 
@@ -513,7 +549,8 @@ void PresetManager::refreshUserPresets (const std::string& savedPath, const std:
                 categories = found->second;
             else
                 known = false;
-            auto* preset = Preset::MakeUserPreset (file.file, file.stem.toUpperCase(), userDirectory, categories);
+            auto* preset =
+                Preset::MakeUserPreset (file.file, UnicodeString::upperCase (file.stem), userDirectory, categories);
             preset->nativePath = file.path;
             presets.push_back (preset);
             if (! known)
@@ -544,7 +581,7 @@ void PresetManager::retrieveFactoryPresetsFromBinData()
         if (entryName.endsWithChar ('/'))
         {
             const auto directoryName =
-                entryName.dropLastCharacters (1).toUpperCase().fromFirstOccurrenceOf ("/", false, false);
+                UnicodeString::upperCase (entryName.dropLastCharacters (1)).fromFirstOccurrenceOf ("/", false, false);
             current = new PresetDirectory (PackInfo::folder, directoryName);
             const juce::ScopedLock lock (listLock);
             directories.push_back (current);
@@ -553,10 +590,9 @@ void PresetManager::retrieveFactoryPresetsFromBinData()
             continue;
         else if (entryName.endsWith (extensionSuffix))
         {
-            const auto presetName = entryName.dropLastCharacters (extensionSuffix.length())
-                                        .fromFirstOccurrenceOf ("/", false, false)
-                                        .fromFirstOccurrenceOf ("/", false, false)
-                                        .toUpperCase();
+            const auto presetName = UnicodeString::upperCase (entryName.dropLastCharacters (extensionSuffix.length())
+                                                                  .fromFirstOccurrenceOf ("/", false, false)
+                                                                  .fromFirstOccurrenceOf ("/", false, false));
             retrievePresetFromZipEntry (i, current, presetName, *factoryArchive);
         }
         else if (entryName.contains ("packInfo.plist"))
@@ -590,7 +626,7 @@ void PresetManager::retrieveFactoryPresetsFromResourcesDir()
         const auto folder = childFile (root, exactName ? *exactName : Utf8Text::toDisplayName (entry.name));
         const auto folderPath = FileIO::childPath (rootPath, entry.name);
         auto* directory = new PresetDirectory (folder);
-        directory->name = Utf8Text::toDisplayName (entry.name).toUpperCase();
+        directory->name = UnicodeString::upperCase (Utf8Text::toDisplayName (entry.name));
 
         const auto files = listPresetFiles (folder, fileExtension);
         const auto packInfo = PresetParser::parseFileAt (FileIO::childPath (folderPath, "packInfo.plist"));
@@ -604,7 +640,8 @@ void PresetManager::retrieveFactoryPresetsFromResourcesDir()
         directories.push_back (directory);
         for (const auto& file : files)
         {
-            auto* preset = new Preset (file.file, file.stem.toUpperCase(), directory, {directory->name}, {});
+            auto* preset =
+                new Preset (file.file, UnicodeString::upperCase (file.stem), directory, {directory->name}, {});
             preset->nativePath = file.path;
             presets.push_back (preset);
         }
@@ -635,8 +672,8 @@ void PresetManager::retrievePresetFromZipEntry (int index, PresetDirectory* pres
 void PresetManager::retrievePresetFromFile (const juce::File& presetFile, PresetDirectory* presetDirectory)
 {
     const juce::ScopedLock lock (listLock);
-    presets.push_back (new Preset (presetFile, presetFile.getFileNameWithoutExtension().toUpperCase(), presetDirectory,
-                                   {presetDirectory->name}, {}));
+    presets.push_back (new Preset (presetFile, UnicodeString::upperCase (presetFile.getFileNameWithoutExtension()),
+                                   presetDirectory, {presetDirectory->name}, {}));
 }
 
 void PresetManager::createUserPresetFromFile (const juce::File& presetFile, const juce::String& presetName)
@@ -658,9 +695,9 @@ bool PresetManager::isValidPresetName (const juce::String& presetName)
     constexpr int maxLength = 64;
     // Room for the extension within the 255 bytes most file systems allow for a name.
     constexpr std::size_t maxBytes = 240;
-    const auto trimmed = presetName.trim();
+    const auto trimmed = UnicodeString::trimmed (presetName);
     if (trimmed.isEmpty() || presetName.length() > maxLength || presetName.getNumBytesAsUTF8() > maxBytes ||
-        presetName.startsWithChar ('.') || trimmed.equalsIgnoreCase ("Default"))
+        presetName.startsWithChar ('.') || UnicodeString::equalIgnoringCase (trimmed, "Default"))
         return false;
     // Windows drops trailing dots and spaces, so the file would not carry the name typed.
     if (presetName.endsWithChar ('.') || presetName.endsWithChar (' '))
@@ -676,7 +713,8 @@ bool PresetManager::isValidPresetName (const juce::String& presetName)
     }
 
     // The device names Windows reserves, alone or before an extension.
-    const auto stem = presetName.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+    const auto stem =
+        UnicodeString::upperCase (UnicodeString::trimmedEnd (presetName.upToFirstOccurrenceOf (".", false, false)));
     for (const char* device : {"CON", "PRN", "AUX", "NUL"})
         if (stem == device)
             return false;

@@ -4,6 +4,7 @@
 #include "Common/Parameters/Parameter.h"
 #include "Common/Parameters/ParameterList.h"
 #include "Input/FileIO.h"
+#include "Input/UnicodeString.h"
 #include "Input/XmlReader.h"
 
 #include <charconv>
@@ -51,7 +52,7 @@ template <typename Visitor> void walkDict (const juce::XmlElement* document, Vis
     that is finite as a float. */
 std::optional<double> readNumber (const juce::String& text)
 {
-    const auto trimmed = text.trim().toStdString();
+    const auto trimmed = UnicodeString::trimmed (text).toStdString();
     if (trimmed.empty())
         return 0.0;
     double number = 0.0;
@@ -159,7 +160,7 @@ std::unique_ptr<juce::XmlElement> PresetParser::presetFromValueTree (const juce:
         addTextElement (dict, "key", "Categories");
         auto& array = *dict.createNewChildElement ("array");
         for (const auto& category : categories)
-            addTextElement (array, "string", category.toLowerCase());
+            addTextElement (array, "string", UnicodeString::folded (category));
     }
     addExtraElementsToPreset (dict);
 
@@ -262,7 +263,7 @@ std::vector<juce::String> PresetParser::categoriesFromPreset (const juce::XmlEle
                   {
                       const auto text = item->getAllSubText();
                       if (text.isNotEmpty())
-                          categories.push_back (text.toLowerCase());
+                          categories.push_back (UnicodeString::folded (text));
                   }
                   return false;
               });

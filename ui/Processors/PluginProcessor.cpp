@@ -4,14 +4,14 @@
 #include "Common/Parameters/Parameter.h"
 #include "Common/Parameters/ParameterList.h"
 #include "Common/Parameters/ParameterRamper.h"
+#include "Common/Text/NumberText.h"
+#include "Input/UnicodeString.h"
 #include "Preset/PresetParser.h"
 #include "Processors/ProductInfo.h"
 #include "UI/Controls/HostParameterAssignment.h"
 
 #include <algorithm>
 #include <cmath>
-#include <locale>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -173,17 +173,14 @@ bool isPlainNumber (const juce::String& text)
 }
 
 /** The number at the start of a stored value's text, read in the classic locale; NaN when the text is no plain
-    number or its number lies beyond a double's range. The stream takes an exponent of any length (the framework's
+    number or its number lies beyond a double's range. The reader takes an exponent of any length (the framework's
     reader would overflow its own exponent on one of more than nine digits). */
 double storedNumber (const juce::String& text)
 {
     if (! isPlainNumber (text))
         return std::nan ("");
-    std::istringstream stream (text.toStdString());
-    stream.imbue (std::locale::classic());
-    double value = 0.0;
-    stream >> value;
-    return stream.fail() ? std::nan ("") : value;
+    const auto value = NumberText::leadingNumber (text.toStdString());
+    return value && std::isfinite (*value) ? *value : std::nan ("");
 }
 } // namespace
 
@@ -455,7 +452,7 @@ juce::ValueTree PluginProcessor::sanitisedState (const juce::XmlElement& xml) co
         float value = range.convertFrom0to1 (ranged->getDefaultValue());
         if (const auto* child = xml.getChildByAttribute (idProperty.toString(), ranged->paramID))
         {
-            const auto text = child->getStringAttribute (valueProperty.toString()).trim();
+            const auto text = UnicodeString::trimmed (child->getStringAttribute (valueProperty.toString()));
             const double parsed = storedNumber (text);
             // A value that cannot be read takes the default too: the same state always opens the same way.
             if (std::isfinite (parsed))

@@ -1,10 +1,11 @@
 #include "Parameter.h"
 
 #include "../Math/SignalProcessing.h"
+#include "../Text/NumberText.h"
+#include "../Text/UnicodeText.h"
 #include "ParameterTemplate.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <iomanip>
@@ -45,53 +46,28 @@ std::string listValueText (float v)
     return text;
 }
 
-/** Lower case without blanks, "bars" read as "bar": the form typed and shown texts are compared in. ASCII letters
-    and blanks only, whatever the host's locale: a Turkish one would keep I as it is, a single-byte one would take
-    bytes of UTF-8 letters for blanks or capitals. */
+/** Folded case without blanks, "bars" read as "bar": the form typed and shown texts are compared in. Cased by
+    UnicodeText, whatever the host's locale (a Turkish one would keep I as it is, a single-byte one would take bytes
+    of UTF-8 letters for blanks or capitals). */
 std::string normalisedText (const std::string& text)
 {
     std::string out;
-    for (const char c : text)
+    for (const char c : UnicodeText::folded (text))
         if (c != ' ' && (c < '\t' || c > '\r'))
-            out += (c >= 'A' && c <= 'Z') ? static_cast<char> (c - 'A' + 'a') : c;
+            out += c;
     for (auto at = out.find ("bars"); at != std::string::npos; at = out.find ("bars", at))
         out.erase (at + 3, 1);
     return out;
 }
 
-/** A decimal number at the start of text (no locale, no "inf" or "nan"): its value and the rest of the text. */
+/** A finite decimal number at the start of text (no locale, no "inf" or "nan"): its value and the rest of the
+    text. */
 std::optional<std::pair<double, std::string>> leadingNumber (const std::string& text)
 {
-    std::size_t end = 0;
-    if (end < text.size() && (text[end] == '+' || text[end] == '-'))
-        ++end;
-    std::size_t digits = 0;
-    while (end < text.size() && std::isdigit (static_cast<unsigned char> (text[end])))
-        ++end, ++digits;
-    if (end < text.size() && text[end] == '.')
-        for (++end; end < text.size() && std::isdigit (static_cast<unsigned char> (text[end])); ++end)
-            ++digits;
-    if (digits == 0)
+    const auto value = NumberText::leadingNumber (text);
+    if (! value || ! std::isfinite (*value))
         return std::nullopt;
-    if (end < text.size() && text[end] == 'e')
-    {
-        std::size_t exponent = end + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-            ++exponent;
-        if (exponent < text.size() && std::isdigit (static_cast<unsigned char> (text[exponent])))
-        {
-            end = exponent;
-            while (end < text.size() && std::isdigit (static_cast<unsigned char> (text[end])))
-                ++end;
-        }
-    }
-    std::istringstream stream (text.substr (0, end));
-    stream.imbue (std::locale::classic());
-    double value = 0.0;
-    stream >> value;
-    if (stream.fail() || ! std::isfinite (value))
-        return std::nullopt;
-    return std::make_pair (value, text.substr (end));
+    return std::make_pair (*value, text.substr (NumberText::numberLength (text)));
 }
 
 /** A normalised text that is a whole number, a ratio a:b, a fraction a/b or a length "n bar", as one number. */

@@ -1,24 +1,12 @@
 #include "UIContainer.h"
 
 #include "Common/Parameters/Parameter.h"
+#include "Common/Text/UnicodeText.h"
 
 #include <algorithm>
 
-namespace
-{
-/** The title in capitals: ASCII letters only, whatever the host's locale (a Turkish one would keep i as it is, a
-    single-byte one would change the bytes of UTF-8 letters). */
-std::string toUpper (std::string text)
-{
-    for (auto& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char> (c - 'a' + 'A');
-    return text;
-}
-} // namespace
-
 UIContainer::UIContainer (std::string containerTitle)
-    : titleLabel (std::make_unique<juce::Label>()), title (toUpper (std::move (containerTitle)))
+    : titleLabel (std::make_unique<juce::Label>()), title (UnicodeText::upperCase (containerTitle))
 {
     titleLabel->setText (juce::String::fromUTF8 (title.c_str()), juce::dontSendNotification);
     titleLabel->setJustificationType (juce::Justification::centred);
@@ -109,7 +97,7 @@ void UIContainer::update()
 
 void UIContainer::setTitle (std::string newTitle)
 {
-    title = toUpper (std::move (newTitle));
+    title = UnicodeText::upperCase (newTitle);
     titleLabel->setText (juce::String::fromUTF8 (title.c_str()), juce::dontSendNotification);
 }
 
@@ -182,7 +170,7 @@ std::string UIContainer::convertStringForDisplay (const std::string& text)
             spaced += ' ';
         spaced += text[i];
     }
-    return toUpper (spaced);
+    return UnicodeText::upperCase (spaced);
 }
 
 void UIContainer::mouseDown (const juce::MouseEvent& event)

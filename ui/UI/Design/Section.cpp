@@ -1,5 +1,6 @@
 #include "Section.h"
 
+#include "Common/Text/UnicodeText.h"
 #include "LookAndFeel/CommonLookAndFeel.h"
 #include "ParameterGroup.h"
 #include "UI/Controls/Meters/LEDContainer.h"
@@ -41,7 +42,7 @@ Section::Section (std::vector<UIColumn> sectionColumns, std::string sectionTitle
     }
     if (hideTitle)
         return;
-    title = juce::String (title).toUpperCase().toStdString();
+    title = UnicodeText::upperCase (title);
     titleLabel->setText (title, juce::dontSendNotification);
     titleLabel->setJustificationType (juce::Justification::centred);
     titleLabel->setColour (juce::Label::textColourId, colour);

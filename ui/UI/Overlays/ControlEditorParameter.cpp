@@ -1,9 +1,15 @@
 #include "ControlEditorParameter.h"
 
 #include "Common/Parameters/Parameter.h"
+#include "Common/Text/NumberText.h"
+#include "Common/Text/UnicodeText.h"
+#include "Input/UnicodeString.h"
 #include "LookAndFeel/CommonLookAndFeel.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -19,6 +25,24 @@ float currentValue (juce::AudioProcessorParameter& host)
     if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (&host))
         return ranged->convertFrom0to1 (ranged->getValue());
     return host.getValue();
+}
+
+/** The number a typed text starts with, after blanks, in the classic locale and with an exponent of any length;
+    "inf" and "nan" after an optional sign read as infinity and NaN; 0 when the text starts with no number. */
+double typedNumber (const juce::String& text)
+{
+    const auto trimmed = UnicodeString::trimmed (text).toStdString();
+    std::string_view rest (trimmed);
+    const bool negative = ! rest.empty() && rest.front() == '-';
+    if (! rest.empty() && (rest.front() == '-' || rest.front() == '+'))
+        rest.remove_prefix (1);
+    const auto startsWith = [rest] (const char* word)
+    { return rest.size() >= 3 && UnicodeText::equalIgnoringCase (rest.substr (0, 3), word); };
+    if (startsWith ("inf"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (startsWith ("nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+    return NumberText::leadingNumber (trimmed).value_or (0.0);
 }
 
 void styleButton (juce::TextButton& button, juce::LookAndFeel& lookAndFeel, const juce::String& text,
@@ -150,7 +174,7 @@ juce::String ControlEditorParameter::getUnitString (const Parameter* dspParamete
 
 void ControlEditorParameter::onConfirm()
 {
-    float value = valueEditor->getText().getFloatValue();
+    float value = static_cast<float> (typedNumber (valueEditor->getText()));
     // The inverse of setControl's conversions, in the reverse order.
     if (hasCustomRange)
     {

@@ -2,6 +2,23 @@
 
 #include "SampleViewDelegate.h"
 
+#include "Input/UnicodeString.h"
+
+namespace
+{
+/** Whether the file's name ends with one of the format's extensions, case ignored alike in every host (the
+    framework's own check follows the host's locale: a Turkish one takes LOOP.AIFF for no AIFF file). */
+bool hasExtensionOf (const juce::File& file, const juce::AudioFormat& format)
+{
+    const auto path = file.getFullPathName();
+    for (const auto& extension : format.getFileExtensions())
+        if (path.length() >= extension.length() &&
+            UnicodeString::equalIgnoringCase (path.getLastCharacters (extension.length()), extension))
+            return true;
+    return false;
+}
+} // namespace
+
 SampleView::SampleView (SampleControlViewDelegate* controlDelegate)
 {
     sampleWindow = std::make_unique<SampleWindow> (controlDelegate);
@@ -101,7 +118,7 @@ std::unique_ptr<juce::AudioFormatReader> SampleView::openReader (const juce::Fil
     for (int i = 0; i < formatManager.getNumKnownFormats(); ++i)
     {
         auto* format = formatManager.getKnownFormat (i);
-        if (! format->canHandleFile (file))
+        if (! hasExtensionOf (file, *format))
             continue;
         auto stream = file.createInputStream();
         if (stream == nullptr)

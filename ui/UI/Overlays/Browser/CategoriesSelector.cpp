@@ -1,5 +1,6 @@
 #include "CategoriesSelector.h"
 
+#include "Input/UnicodeString.h"
 #include "LookAndFeel/CommonLookAndFeel.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ void CategoriesSelector::setCategories (const std::vector<juce::String>& categor
 {
     for (const auto& category : categories)
     {
-        auto button = std::make_unique<juce::ToggleButton> (category.toUpperCase());
+        auto button = std::make_unique<juce::ToggleButton> (UnicodeString::upperCase (category));
         button->setColour (juce::TextButton::buttonColourId, Torvik::background.brighter (0.04f));
         button->setColour (juce::TextButton::buttonOnColourId, Torvik::blue);
         button->setColour (juce::TextButton::textColourOffId, juce::Colours::transparentBlack);
@@ -40,7 +41,7 @@ void CategoriesSelector::setCategories (const std::vector<juce::String>& categor
 void CategoriesSelector::selectCategories (const std::vector<juce::String>& categories)
 {
     for (auto& button : buttons)
-        button->setToggleState (listHas (categories, button->getButtonText().toLowerCase()),
+        button->setToggleState (listHas (categories, UnicodeString::folded (button->getButtonText())),
                                 juce::dontSendNotification);
     selectedCategories = categories;
 }
@@ -49,7 +50,7 @@ void CategoriesSelector::highlightCategories (const std::vector<juce::String>& c
 {
     for (auto& button : buttons)
     {
-        const bool named = listHas (categories, button->getButtonText().toLowerCase());
+        const bool named = listHas (categories, UnicodeString::folded (button->getButtonText()));
         button->setColour (juce::TextButton::textColourOffId,
                            named ? juce::Colours::white : juce::Colours::transparentBlack);
     }
@@ -57,7 +58,7 @@ void CategoriesSelector::highlightCategories (const std::vector<juce::String>& c
 
 void CategoriesSelector::updateToggleState (const juce::String& category, juce::ToggleButton* button)
 {
-    const auto lower = category.toLowerCase();
+    const auto lower = UnicodeString::folded (category);
     if (button->getToggleState())
         selectedCategories.push_back (lower);
     else
