@@ -1,4 +1,5 @@
 #include "HeaderTestSupport.h"
+#include "ScopedLocale.h"
 #include "WaitForMessages.h"
 
 #include "Preset/PresetDirectory.h"
@@ -53,6 +54,38 @@ TEST_F (BrowserParts, ATagSwitchedOnAndOffReportsItsLowerCasedTextAppendedThenRe
         EXPECT_EQ (selector.buttons[i]->findColour (juce::TextButton::textColourOffId),
                    i == 1 ? juce::Colours::white : juce::Colours::transparentBlack)
             << i;
+}
+
+TEST_F (BrowserParts, TagsShowTheSameCapitalsAndReportTheSameCategoriesInEveryHost)
+{
+    // A Turkish host would show INTENSE as İNTENSE and report it as ıntense; a host without a locale would leave é.
+    ScopedLocale::forEach (
+        {"tr_TR.UTF-8", "C", "en_US.UTF-8"},
+        [this]
+        {
+            CategoriesSelector selector;
+            RecordingSelectorDelegate delegate;
+            selector.delegate = &delegate;
+            selector.setCategories ({"Intense", juce::String::fromUTF8 ("Caf\xc3\xa9 Bits")});
+            selector.setBounds (0, 0, 240, 90);
+            ASSERT_EQ (selector.buttons.size(), 2u);
+            EXPECT_EQ (selector.buttons[0]->getButtonText(), "INTENSE");
+            EXPECT_EQ (selector.buttons[1]->getButtonText(), juce::String::fromUTF8 ("CAF\xc3\x89 BITS"));
+
+            TestWindow window (selector);
+            for (const auto& button : selector.buttons)
+                window.leftClick (button->getBounds().getCentre().toFloat());
+            ASSERT_EQ (delegate.reports.size(), 2u);
+            EXPECT_EQ (delegate.reports.back(),
+                       (std::vector<juce::String>{"intense", juce::String::fromUTF8 ("caf\xc3\xa9 bits")}));
+
+            // The library's lists (folded, as preset files are read) name the same tags.
+            selector.selectCategories ({"intense"});
+            EXPECT_TRUE (selector.buttons[0]->getToggleState());
+            EXPECT_FALSE (selector.buttons[1]->getToggleState());
+            selector.highlightCategories ({juce::String::fromUTF8 ("caf\xc3\xa9 bits")});
+            EXPECT_EQ (selector.buttons[1]->findColour (juce::TextButton::textColourOffId), juce::Colours::white);
+        });
 }
 
 TEST_F (BrowserParts, TagsWrapIntoCentredRowsOrShareOneRowByTheirLengths)
