@@ -24,16 +24,20 @@ jobs="$(nproc)"
 # Runs ctest in a build tree under a locale with the given arguments, then counts the tests the shards ran from their
 # reports. The test programs take their locale from the environment as a host does, so the locale is the host's; it
 # is looked up among the locales the build compiled into the tree (test-locales), so the machine needs none installed.
+# The C locale is built in and needs no search path (glibc leaks the path it was given when it sets C, which the leak
+# checker would report).
 run_tests() {
     local tree=$1 locale=$2
     shift 2
     rm -rf "$tree/test-reports"
-    if LOCPATH="$tree/test-locales" LC_ALL="$locale" locale 2>&1 >/dev/null | grep -q .; then
+    local search=()
+    [[ $locale == C ]] || search=("LOCPATH=$(cd "$tree" && pwd)/test-locales")
+    if env "${search[@]}" LC_ALL="$locale" locale 2>&1 >/dev/null | grep -q .; then
         echo "the locale $locale cannot be set in $tree" >&2
         exit 1
     fi
     echo "(under the locale $locale)"
-    (cd "$tree" && LOCPATH="$PWD/test-locales" LC_ALL="$locale" ctest --output-on-failure -j "$jobs" "$@")
+    (cd "$tree" && env "${search[@]}" LC_ALL="$locale" ctest --output-on-failure -j "$jobs" "$@")
     local program reports ran skipped total=0
     for program in dsp_tests plugin_tests ui_tests host_tests; do
         reports=("$tree/test-reports/$program"-*.xml)
