@@ -24,8 +24,8 @@ jobs="$(nproc)"
 # Runs ctest in a build tree under a locale with the given arguments, then counts the tests the shards ran from their
 # reports. The test programs take their locale from the environment as a host does, so the locale is the host's; it
 # is looked up among the locales the build compiled into the tree (test-locales), so the machine needs none installed.
-# The C locale is built in and needs no search path (glibc leaks the path it was given when it sets C, which the leak
-# checker would report).
+# The C locale is built in and needs no search path: with one set for the whole program, glibc's setlocale leaks a
+# copy of it (the framework calls setlocale too), which the ASan stage's leak checker would report.
 run_tests() {
     local tree=$1 locale=$2
     shift 2
