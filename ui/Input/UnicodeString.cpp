@@ -34,11 +34,6 @@ bool equalIgnoringCase (const juce::String& a, const juce::String& b)
     return UnicodeText::equalIgnoringCase (bytesOf (a), bytesOf (b));
 }
 
-bool containsIgnoringCase (const juce::String& text, const juce::String& part)
-{
-    return UnicodeText::folded (bytesOf (text)).find (UnicodeText::folded (bytesOf (part))) != std::string::npos;
-}
-
 juce::String trimmed (const juce::String& text)
 {
     return fromBytes (UnicodeText::trimmed (bytesOf (text)));

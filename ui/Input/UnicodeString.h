@@ -11,8 +11,6 @@ juce::String upperCase (const juce::String& text);
 /** Lower case for comparing and for storing categories: UnicodeText's folded form. */
 juce::String folded (const juce::String& text);
 bool equalIgnoringCase (const juce::String& a, const juce::String& b);
-/** Whether text holds part, case ignored. */
-bool containsIgnoringCase (const juce::String& text, const juce::String& part);
 /** text without Unicode white space at either end. */
 juce::String trimmed (const juce::String& text);
 /** text without Unicode white space at its end. */

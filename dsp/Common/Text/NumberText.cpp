@@ -59,8 +59,8 @@ std::optional<double> leadingNumber (std::string_view text)
     stream.imbue (std::locale::classic());
     double value = 0.0;
     stream >> value;
-    // The text is a number: a failure is a value beyond the range, given as the largest double (or as infinity) on
-    // the far side, or one below it, given as it rounds.
+    // The text is a number, so a failure means it lies beyond the range: the stream then gives the largest double
+    // (or infinity) of its sign, which is read as infinity. A number too small reads as it rounds, to 0 at least.
     if (stream.fail() && std::abs (value) >= std::numeric_limits<double>::max())
         return std::copysign (std::numeric_limits<double>::infinity(), value);
     return value;

@@ -3,7 +3,6 @@
 #include "Common/Parameters/Parameter.h"
 #include "Common/Text/NumberText.h"
 #include "Common/Text/UnicodeText.h"
-#include "Input/UnicodeString.h"
 #include "LookAndFeel/CommonLookAndFeel.h"
 
 #include <cmath>
@@ -31,8 +30,9 @@ float currentValue (juce::AudioProcessorParameter& host)
     "inf" and "nan" after an optional sign read as infinity and NaN; 0 when the text starts with no number. */
 double typedNumber (const juce::String& text)
 {
-    const auto trimmed = UnicodeString::trimmed (text).toStdString();
-    std::string_view rest (trimmed);
+    const auto typed = text.toStdString();
+    const auto trimmed = UnicodeText::trimmed (typed);
+    auto rest = trimmed;
     const bool negative = ! rest.empty() && rest.front() == '-';
     if (! rest.empty() && (rest.front() == '-' || rest.front() == '+'))
         rest.remove_prefix (1);
